@@ -22,7 +22,7 @@ PACKAGES := cmake make g++ libsfml-dev libgtest-dev libgmock-dev googletest \
   x11-apps imagemagick libx11-dev libxtst-dev clang libclang-rt-14-dev \
   g++-mingw-w64-x86-64-posix valgrind libgl1-mesa-dri pkgconf libfuse3-dev \
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db \
-  libz-mingw-w64-dev wine64 zip unzip
+  libz-mingw-w64-dev wine64 zip unzip libcli11-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
