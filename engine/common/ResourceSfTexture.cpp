@@ -2,8 +2,6 @@
 
 #include "engine/common/File.hpp"
 
-#include <SFML/Graphics/Image.hpp>
-
 namespace pyx::gfx {
 
 int ResourceSfTexture::typeId() const {
@@ -30,11 +28,39 @@ bool ResourceSfTexture::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
         return false;
     }
     std::lock_guard<std::mutex> guard(pyx::cmn::_impl::sfmlDecodeMutex());
-    sf::Image image;
-    if (!image.loadFromMemory(bytes.data(), bytes.size())) {
+    if (!m_image.loadFromMemory(bytes.data(), bytes.size())) {
+        m_image = sf::Image();
         return false;
     }
-    return m_value.loadFromImage(image);
+    m_size = m_image.getSize();
+    return true;
+}
+
+sf::Vector2u ResourceSfTexture::size() {
+    waitUntilLoaded();
+    return m_size;
+}
+
+sf::Texture& ResourceSfTexture::value() {
+    waitUntilLoaded();
+    if (!m_textureMade.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> guard(m_textureMutex);
+        if (!m_texture) {
+            auto texture = std::make_unique<sf::Texture>();
+            // Frames are scaled by whole factors as often as not;
+            // nearest-pixel sampling keeps their edges hard and stops
+            // neighbours bleeding in.
+            texture->setSmooth(false);
+            if (m_size.x > 0 && m_size.y > 0 && !texture->loadFromImage(m_image)) {
+                texture = std::make_unique<sf::Texture>();
+            }
+            // The pixels live in the texture from now on.
+            m_image = sf::Image();
+            m_texture = std::move(texture);
+            m_textureMade.store(true, std::memory_order_release);
+        }
+    }
+    return *m_texture;
 }
 
 } // namespace pyx::gfx

@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace pyx::gfx {
 
@@ -22,14 +23,16 @@ bool Tileset::load(const std::wstring& path, std::uint32_t width, std::uint32_t 
     m_texture = manager->getTexture(path);
     if (!m_texture)
         return false;
-    // Frames are scaled by whole factors as often as not; nearest-pixel
-    // sampling keeps their edges hard and stops neighbours bleeding in.
-    cmn::resourceValue(m_texture).setSmooth(false);
+    // Only the decoded picture is waited for: the texture is made when a
+    // frame is first drawn, so a world that is never drawn needs no display.
+    m_texture->waitUntilLoaded();
     return true;
 }
 
 sf::Vector2u Tileset::gridSize() const {
-    const sf::Vector2u size = getTexture().getSize();
+    if (!m_texture)
+        throw std::runtime_error("Null resource exception");
+    const sf::Vector2u size = m_texture->size();
     // A frame size of 0 has no whole frames; never divide by it.
     return {m_frameWidth ? size.x / m_frameWidth : 0u, m_frameHeight ? size.y / m_frameHeight : 0u};
 }

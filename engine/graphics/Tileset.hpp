@@ -30,13 +30,14 @@ public:
 
     // load(path, size, size).
     bool load(const std::wstring& path, std::uint32_t size);
-    // Sets the frame size, takes the texture resource of the path from the
-    // resource manager, waits for it and turns smoothing off. False only when
-    // the manager gave no handle.
+    // Sets the frame size, takes the picture of the path from the resource
+    // manager and waits for it to be decoded. False only when the manager
+    // gave no handle. Needs no graphics context: the texture is made by the
+    // first `getTexture` or `drawFrame`.
     bool load(const std::wstring& path, std::uint32_t width, std::uint32_t height);
 
-    // (columns, rows) of whole frames in the texture; (0, 0) for a picture
-    // that failed to load or a frame size of 0.
+    // (columns, rows) of whole frames in the picture; (0, 0) for a picture
+    // that failed to load or a frame size of 0. Needs no graphics context.
     sf::Vector2u gridSize() const;
     sf::Vector2u frameSize() const { return {m_frameWidth, m_frameHeight}; }
     const sf::Texture& getTexture() const;

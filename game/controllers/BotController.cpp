@@ -33,15 +33,17 @@ void traceLine(const std::wstring& reason) {
 
 } // namespace
 
-std::shared_ptr<Tank> BotController::liveTank() const {
+Tank* BotController::liveTank() const {
     if (!hasObject()) {
         return nullptr;
     }
-    return std::dynamic_pointer_cast<Tank>(getObject());
+    // Asked several times in every decision, hence the cheap exact test and
+    // no share taken: the controller keeps its tank through the decision.
+    return exactCast<Tank>(objectPointer());
 }
 
 bool BotController::canMove() const {
-    const std::shared_ptr<Tank> tank = liveTank();
+    Tank* const tank = liveTank();
     if (!tank) {
         return false;
     }
@@ -64,7 +66,7 @@ bool BotController::plannedDistanceReached() const {
     if (m_plannedDistance == 0) {
         return true;
     }
-    const std::shared_ptr<Tank> tank = liveTank();
+    Tank* const tank = liveTank();
     if (!tank) {
         return false;
     }
@@ -79,7 +81,7 @@ bool BotController::plannedDistanceReached() const {
 }
 
 std::uint32_t BotController::shotsFromCurrentCell() {
-    const std::shared_ptr<Tank> tank = liveTank();
+    Tank* const tank = liveTank();
     if (!tank) {
         return 0;
     }
@@ -96,7 +98,7 @@ void BotController::setDirection(int dx, int dy) {
     if (dx == m_dx && dy == m_dy) {
         return;
     }
-    const std::shared_ptr<Tank> tank = liveTank();
+    Tank* const tank = liveTank();
     if (!tank) {
         m_dx = 0;
         m_dy = 0;
@@ -139,7 +141,7 @@ void BotController::randomizeDirection(bool excludeCurrent, bool excludeReverse,
 }
 
 void BotController::update(bool /*hasFocus*/) {
-    const std::shared_ptr<Tank> tank = liveTank();
+    Tank* const tank = liveTank();
     if (!tank) {
         return;
     }

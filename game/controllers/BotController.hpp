@@ -55,7 +55,7 @@ public:
 
 private:
     // The driven tank when it is alive and a tank, else null.
-    std::shared_ptr<Tank> liveTank() const;
+    Tank* liveTank() const;
 
     Cell m_lastCell;
     std::uint32_t m_shotsBaseline = 0;

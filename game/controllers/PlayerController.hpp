@@ -32,6 +32,9 @@ public:
     void setObject(std::shared_ptr<GameObject> object);
     // A copy of the stored pointer, dead or alive.
     std::shared_ptr<GameObject> getObject() const;
+    // The stored object without taking a share, dead or alive; valid while
+    // this controller keeps it.
+    GameObject* objectPointer() const { return m_object.get(); }
     // True when an object is stored and it is not marked dead.
     bool hasObject() const;
 

@@ -24,13 +24,6 @@ public:
     // How long the result stays up before the menu comes back, in seconds.
     static constexpr float ResultSeconds = 10.0f;
 
-    // Key codes of the two players' bindings: left, right, up, down, fire.
-    struct KeyBinding {
-        int left, right, up, down, fire;
-    };
-    static constexpr KeyBinding PlayerOneKeys{71, 72, 73, 74, 41};
-    static constexpr KeyBinding PlayerTwoKeys{0, 3, 22, 18, 37};
-
     // Without a world; the timer runs on the monotonic clock.
     GameForm(pyx::gui::Application* application, const std::shared_ptr<pyx::gui::Window>& parent);
     // The same with the timer on the given clock (tests drive the ticks).

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace pyx::gfx {
 class Camera;
@@ -63,5 +65,14 @@ public:
     float shieldTime = 0.0f;
     std::shared_ptr<Player> player;
 };
+
+// The object as a T when it is exactly a T, else null. For the kinds of
+// object no class derives from (`final`), this decides as dynamic_cast does,
+// at a fraction of its cost: the world's hottest loops ask it of every
+// object, every tick.
+template <class T> T* exactCast(GameObject* object) {
+    static_assert(std::is_final_v<T>, "only a final class has no subclass to miss");
+    return object != nullptr && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
+}
 
 } // namespace ironmoat::cmn

@@ -7,7 +7,7 @@ namespace ironmoat::cmn {
 
 // A spawn point drawn on the ground; reserved for 2 seconds after each tank
 // made there, so two tanks never appear on it in the same moment.
-class Spawn : public GameObject {
+class Spawn final : public GameObject {
 public:
     explicit Spawn(World* owner);
     ~Spawn() override;

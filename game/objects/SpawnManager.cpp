@@ -64,8 +64,14 @@ void SpawnManager::clearForLevel() {
 
 bool SpawnManager::findFreeSpawn(const Player& player, sf::Vector2i& cell) {
     std::vector<sf::Vector2i> candidates = player.spawnPositions;
-    std::mt19937 generator(m_seedSource ? m_seedSource() : systemTickSeed());
-    std::shuffle(candidates.begin(), candidates.end(), generator);
+    const std::uint32_t seed = m_seedSource ? m_seedSource() : systemTickSeed();
+    // A shuffle of fewer than two draws nothing, and seeding the generator
+    // is the dearest step of a spawn attempt, which runs every tick while a
+    // controller waits for its tank.
+    if (candidates.size() >= 2) {
+        std::mt19937 generator(seed);
+        std::shuffle(candidates.begin(), candidates.end(), generator);
+    }
     for (const auto& candidate : candidates) {
         const auto found = spawnPoints.find(std::make_pair(candidate.x, candidate.y));
         if (found == spawnPoints.end())

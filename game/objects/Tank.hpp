@@ -14,7 +14,7 @@ class PlayerController;
 // the spot, firing shells, with an upgrade level, a shield, a boat and the
 // bonuses it drops when hit. Human and enemy tanks differ only by team,
 // picture and what their controllers and the spawner give them.
-class Tank : public GameObject {
+class Tank final : public GameObject {
 public:
     explicit Tank(World* owner);
     ~Tank() override;

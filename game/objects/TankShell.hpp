@@ -13,7 +13,7 @@ class Tank;
 // A shell flying along a grid line at 25 cells per second. Its position is a
 // grid point; it takes no cells, so nothing can touch it, and it dies at its
 // first hit on terrain, an object of another team or another team's shell.
-class TankShell : public GameObject {
+class TankShell final : public GameObject {
 public:
     // `firedBy` is kept alive as long as the shell lives; its team decides
     // what the shell may hit.

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Camera.hpp"
 #include "game/objects/World.hpp"
+#include "game/world/BaseRing.hpp"
 
 namespace ironmoat::cmn {
 
@@ -18,19 +19,7 @@ TargetObject::~TargetObject() = default;
 void TargetObject::onDamaged(const std::shared_ptr<Player>&) {}
 
 const std::array<std::pair<int, int>, 12>& TargetObject::ringOffsets() {
-    static const std::array<std::pair<int, int>, 12> offsets = {{{-1, -1},
-                                                                 {0, -1},
-                                                                 {1, -1},
-                                                                 {2, -1},
-                                                                 {-1, 0},
-                                                                 {2, 0},
-                                                                 {-1, 1},
-                                                                 {2, 1},
-                                                                 {-1, 2},
-                                                                 {0, 2},
-                                                                 {1, 2},
-                                                                 {2, 2}}};
-    return offsets;
+    return BaseRingOffsets;
 }
 
 void TargetObject::draw(pyx::gfx::Camera& camera) {

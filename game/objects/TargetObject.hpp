@@ -10,7 +10,7 @@ namespace ironmoat::cmn {
 
 // The base the humans defend. One hit from any shell destroys it; a match
 // without a base left is over.
-class TargetObject : public GameObject {
+class TargetObject final : public GameObject {
 public:
     explicit TargetObject(World* owner);
     ~TargetObject() override;

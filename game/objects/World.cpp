@@ -111,7 +111,7 @@ void World::update(float seconds) {
     if (m_gameOverTime < 0.0f) {
         const bool anyBase =
             std::any_of(m_objects.active.begin(), m_objects.active.end(), [](const auto& object) {
-                return !object->isDead() && dynamic_cast<TargetObject*>(object.get()) != nullptr;
+                return !object->isDead() && exactCast<TargetObject>(object.get()) != nullptr;
             });
         if (!anyBase)
             m_gameOverTime = 0.0f;
@@ -302,7 +302,7 @@ bool World::shellHit(const std::shared_ptr<Player>& attacker, TankShell& shell, 
     const float sx = shell.pointX();
     const float sy = shell.pointY();
     for (std::size_t i = 0; i < m_objects.active.size(); ++i) {
-        auto* other = dynamic_cast<TankShell*>(m_objects.active[i].get());
+        auto* other = exactCast<TankShell>(m_objects.active[i].get());
         if (!other || other == &shell || other->isDead() || other->ownerTeam() == team)
             continue;
         const float ox = other->pointX();

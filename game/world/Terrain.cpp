@@ -148,6 +148,7 @@ void Terrain::protectCell(int x, int y, float seconds) {
     m_protection[x][y].key = 1;
     m_protection[x][y].remaining = seconds;
     if (seconds > 0.f) {
+        m_protectionRunning = true;
         m_cells[x][y].reinitialise(TileKind::Metal);
     }
 }
@@ -171,6 +172,11 @@ void Terrain::updateTimers(float dt) {
         m_waterTimer += 1.f / m_waterFps;
     }
 
+    // Protections are rare and short; most ticks have none to count down.
+    if (!m_protectionRunning) {
+        return;
+    }
+    m_protectionRunning = false;
     for (int x = 0; x < Size; ++x) {
         for (int y = 0; y < Size; ++y) {
             ProtectionEntry& entry = m_protection[x][y];
@@ -183,20 +189,27 @@ void Terrain::updateTimers(float dt) {
             if (entry.remaining <= 0.f && m_cells[x][y].state != CellState::Destroyed) {
                 m_cells[x][y].reinitialise(TileKind::Brick);
             }
+            m_protectionRunning = m_protectionRunning || entry.remaining > 0.f;
         }
     }
 }
 
 void Terrain::setOccupant(int x, int y, GameObject* object) {
     if (inRange(x, y)) {
+        if (m_occupants[x][y] == nullptr && object != nullptr) {
+            m_occupied.emplace_back(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+        }
         m_occupants[x][y] = object;
     }
 }
 
 void Terrain::clearOccupants() {
-    for (auto& column : m_occupants) {
-        column.fill(nullptr);
+    // Only the cells taken since the last clear: a handful of objects take a
+    // few cells each, and this runs every tick.
+    for (const auto& [x, y] : m_occupied) {
+        m_occupants[x][y] = nullptr;
     }
+    m_occupied.clear();
 }
 
 } // namespace ironmoat::cmn

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pyx::gfx {
@@ -45,6 +47,11 @@ public:
     // Reads one level file into the grid and the markers. False, with nothing
     // changed, when the file cannot be had or holds no bytes.
     bool readLevelFile(const std::wstring& path);
+
+    // From now on every level start plays these bytes (a level file's
+    // content) instead of the level list, which is then never built or read:
+    // a map being tried out or simulated, with nothing else mixed in.
+    void setFixedLevel(std::vector<std::uint8_t> bytes);
 
     // The markers of the level read last, in reading order.
     const std::vector<MapMarker>& markers() const { return m_markers; }
@@ -130,15 +137,23 @@ private:
     void drawCellsOfKind(pyx::gfx::Camera& camera, int cw, int ch, bool coverLayer, TileKind pass,
                          std::int32_t waterFrames);
     void shuffleLevelStack();
+    // Reads level bytes into the grid and the markers; false, with nothing
+    // changed, for no bytes.
+    bool applyLevel(const std::vector<std::uint8_t>& bytes);
 
     std::array<std::array<TerrainCell, Size>, Size> m_cells{};
     std::array<std::array<GameObject*, Size>, Size> m_occupants{};
+    // Cells whose occupant was set since the last clear.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> m_occupied;
     std::array<std::array<ProtectionEntry, Size>, Size> m_protection{};
+    // Whether any protection entry may still be above 0.
+    bool m_protectionRunning = false;
     std::int32_t m_waterFrame = 0;
     float m_waterFps = 10.f;
     float m_waterTimer = 0.f;
 
     std::vector<std::wstring> m_levelStack;
+    std::optional<std::vector<std::uint8_t>> m_fixedLevel;
     std::vector<MapMarker> m_markers;
     std::int32_t m_levelNumber = 0;
 

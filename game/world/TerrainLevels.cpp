@@ -53,7 +53,17 @@ void Terrain::shuffleLevelStack() {
     std::shuffle(m_levelStack.begin(), m_levelStack.end(), generator);
 }
 
+void Terrain::setFixedLevel(std::vector<std::uint8_t> bytes) {
+    m_fixedLevel = std::move(bytes);
+    m_levelStack.clear();
+}
+
 void Terrain::loadNextLevel() {
+    if (m_fixedLevel) {
+        applyLevel(*m_fixedLevel);
+        ++m_levelNumber;
+        return;
+    }
     bool rebuilt = false;
     for (;;) {
         if (m_levelStack.empty()) {
@@ -87,7 +97,10 @@ bool Terrain::readLevelFile(const std::wstring& path) {
         return false;
     }
     // Blocks until the loader thread (or this thread) has read the file.
-    const std::vector<std::uint8_t>& bytes = pyx::cmn::resourceValue(raw);
+    return applyLevel(pyx::cmn::resourceValue(raw));
+}
+
+bool Terrain::applyLevel(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "tests/objects/WorldHarness.hpp"
 #include "tests/TempFolder.hpp"
 
+#include "game/objects/MatchSetup.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -66,16 +68,8 @@ WorldHarness::~WorldHarness() {
 }
 
 std::shared_ptr<cmn::Player> WorldHarness::addEnemy(int controllers) {
-    auto enemy = std::make_shared<cmn::Player>();
-    enemy->name = L"Enemy";
-    enemy->statusText = L"DEFEATED";
-    enemy->colour = sf::Color(0, 255, 0, 255);
-    enemy->spawnsLeft = 20;
-    enemy->basePerLevel = 20;
-    enemy->reserve = 20;
-    enemy->bonusCarriersLeft = 5;
-    enemy->team = 0;
-    enemy->tankKind = 0;
+    auto enemy = cmn::match::makeEnemy();
+    enemy->controllers.clear();
     for (int i = 0; i < controllers; ++i)
         enemy->controllers.push_back(std::make_shared<ScriptedController>());
     m_world->addPlayer(enemy);
@@ -83,14 +77,9 @@ std::shared_ptr<cmn::Player> WorldHarness::addEnemy(int controllers) {
 }
 
 std::shared_ptr<cmn::Player> WorldHarness::addHuman(int tankKind) {
-    auto human = std::make_shared<cmn::Player>();
-    human->name = tankKind == 2 ? L"Player 1" : L"Player 2";
-    human->spawnsLeft = 5;
-    human->basePerLevel = 5;
-    human->reserve = 5;
-    human->tankKind = tankKind;
-    human->team = 2;
-    human->controllers.push_back(std::make_shared<ScriptedController>());
+    auto human = cmn::match::makeHuman(tankKind - 1, [](int) {
+        return std::make_shared<ScriptedController>();
+    });
     m_world->addPlayer(human);
     return human;
 }

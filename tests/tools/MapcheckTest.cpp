@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 using namespace ironmoat::testing;
@@ -178,7 +179,31 @@ TEST_F(ToolsMapcheck, RoutesFollowTheTanksMovementRules) {
                               "without breaking the base's ring"),
               std::string::npos)
         << run.output;
-    EXPECT_EQ(lines(run.output), 4) << run.output;
+    // ... and the corner is too small to get going in: two pockets as well.
+    EXPECT_NE(run.output.find("warning: human spawn at (13, 23) is a pocket: a tank there can "
+                              "drive at most 3 cells away without shooting"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(lines(run.output), 6) << run.output;
+
+    // A pocket is a warning; six cells of room in some direction end it.
+    m = goodMap();
+    m[20].replace(3, 7, "bbbbbbb");
+    for (int y = 21; y <= 25; ++y) {
+        m[y][3] = 'x';
+        m[y][9] = 'b';
+    }
+    run = check(join(m), "-q");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: human spawn at (7, 22) is a pocket: a tank there can drive "
+                              "at most 3 cells away without shooting (6 give a player room to "
+                              "start)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(check(join(m), "-q --strict").exitCode, 1);
+    for (int y = 21; y <= 25; ++y)
+        m[y][3] = ' ';
+    EXPECT_EQ(check(join(m), "-q --strict").exitCode, 0) << check(join(m), "-q").output;
 
     // Walled in by brick on all four sides: reachable, but boxed in.
     m = goodMap();
@@ -263,32 +288,56 @@ TEST_F(ToolsMapcheck, HelpUsageAndExitStatus) {
     EXPECT_NE(empty.output.find("the file is empty"), std::string::npos);
 }
 
-TEST_F(ToolsMapcheck, SimulationRepeatsExactlyForTheSameSeed) {
-    const fs::path file = dir.path() / "map.mtc";
-    writeFile(file, join(goodMap()));
-    const std::string command =
-        withGl() + " --simulate 3 --seed 11 --tsv " + quoted(file) + " 2>/dev/null";
-    const auto first = runCommand(command);
-    const auto second = runCommand(command);
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(first.output, second.output);
-    ASSERT_EQ(lines(first.output), 2) << first.output; // the header and one level
-
-    // runs, then ... cleared, base fell, humans out, capped: they add up.
-    std::vector<std::string> fields;
-    std::string row = first.output.substr(first.output.find('\n') + 1);
-    row.pop_back();
-    for (std::size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1) {
-        tab = row.find('\t', at);
-        fields.push_back(row.substr(at, tab == std::string::npos ? tab : tab - at));
+TEST_F(ToolsMapcheck, SimulationRunsHeadlessAndGivesTheSameFiguresOnAnyNumberOfProcesses) {
+    // Open ground from the enemy's spawns down to the base, no ring: the base
+    // falls in every run. Each figure below is the run's own outcome.
+    Rows open = goodMap();
+    open[19].replace(11, 4, "    ");
+    open[22].replace(11, 4, "    ");
+    open[20][11] = open[21][11] = open[20][14] = open[21][14] = ' ';
+    open[10] = std::string(26, ' ');
+    open[0][12] = '0';
+    // Every enemy spawn shut in by metal: nobody ever meets, every run
+    // reaches the cap.
+    Rows shut = goodMap();
+    for (const int x0 : {0, 24}) {
+        shut[2].replace(static_cast<std::size_t>(std::max(0, x0 - 1)), 4, "xxxx");
+        for (int y = 0; y <= 2; ++y)
+            shut[y][x0 == 0 ? 2 : 23] = 'x';
     }
-    ASSERT_EQ(fields.size(), 12u) << row;
-    EXPECT_EQ(fields[0], "map.mtc");
-    EXPECT_EQ(fields[1], "3");
-    EXPECT_EQ(std::stoi(fields[8]) + std::stoi(fields[9]) + std::stoi(fields[10]) +
-                  std::stoi(fields[11]),
-              3)
-        << row;
+    writeFile(dir.path() / "open.mtc", join(open));
+    writeFile(dir.path() / "shut.mtc", join(shut));
+    const auto simulate = [&](const char* processes) {
+        return runCommand("{ env -u DISPLAY " + quoted(mapcheck()) +
+                          " --simulate 3 --seed 11 --tsv -j " + processes + " " +
+                          quoted(dir.path() / "open.mtc") + " " + quoted(dir.path() / "shut.mtc") +
+                          " 2>" + quoted(dir.path() / "stderr.txt") + "; }");
+    };
+    const auto one = simulate("1");
+    const auto two = simulate("2");
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    EXPECT_EQ(one.output, two.output);
+    EXPECT_NE(readFile(dir.path() / "stderr.txt").find("ticks per second"), std::string::npos);
+
+    // level, runs, base median/min/max, kills median/min/max, then cleared,
+    // base fell, humans out, capped.
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(one.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            fields.push_back(cell);
+        rows.push_back(fields);
+    }
+    ASSERT_EQ(rows.size(), 3u) << one.output;
+    ASSERT_EQ(rows[1].size(), 12u) << one.output;
+    EXPECT_EQ(rows[1][0], "open.mtc");
+    EXPECT_EQ(rows[1][9], "3") << "the open base falls every time\n" << one.output;
+    EXPECT_LT(std::stof(rows[1][3]), 60.0f) << one.output;
+    EXPECT_EQ(rows[2][0], "shut.mtc");
+    EXPECT_EQ(rows[2][11], "3") << "shut-in enemies never end a run\n" << one.output;
+    EXPECT_EQ(rows[2][3], "300.0") << one.output;
 }
 
 TEST_F(ToolsMapcheck, PicturesAreDrawnWithTheGamesPicturesAndNamed) {

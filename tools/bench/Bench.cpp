@@ -1,7 +1,7 @@
 #include "tools/bench/Bench.hpp"
 
-#include "game/controllers/BotController.hpp"
 #include "game/forms/HudPanel.hpp"
+#include "game/objects/MatchSetup.hpp"
 #include "game/objects/Player.hpp"
 #include "game/objects/Tank.hpp"
 #include "game/objects/TankShell.hpp"
@@ -70,22 +70,6 @@ std::shared_ptr<cmn::PlayerController> makeFiringController(std::uint32_t seed) 
     return std::make_shared<FiringController>(seed);
 }
 
-namespace {
-
-std::shared_ptr<cmn::Player> makeHuman(const wchar_t* name, int tankKind, std::uint32_t seed) {
-    auto player = std::make_shared<cmn::Player>();
-    player->name = name;
-    player->spawnsLeft = 5;
-    player->basePerLevel = 5;
-    player->reserve = 5;
-    player->tankKind = tankKind;
-    player->team = 2;
-    player->controllers.push_back(makeFiringController(seed));
-    return player;
-}
-
-} // namespace
-
 Match::Match(std::uint32_t seed) : m_seed(seed) {
     build();
 }
@@ -99,21 +83,10 @@ void Match::build() {
     std::uint32_t next = m_seed * 7919u + static_cast<std::uint32_t>(m_restarts);
     m_world->spawns().setSeedSource([next]() mutable { return next++; });
 
-    auto enemy = std::make_shared<cmn::Player>();
-    enemy->name = L"Enemy";
-    enemy->statusText = L"DEFEATED";
-    enemy->colour = sf::Color(0, 255, 0, 255);
-    enemy->spawnsLeft = 20;
-    enemy->basePerLevel = 20;
-    enemy->reserve = 20;
-    enemy->bonusCarriersLeft = 5;
-    enemy->team = 0;
-    enemy->tankKind = 0;
-    for (int i = 0; i < 5; ++i)
-        enemy->controllers.push_back(std::make_shared<cmn::BotController>());
-    m_world->addPlayer(enemy);
-    m_world->addPlayer(makeHuman(L"Player 1", 2, m_seed + 1));
-    m_world->addPlayer(makeHuman(L"Player 2", 3, m_seed + 2));
+    const std::uint32_t seed = m_seed;
+    cmn::match::setUp(*m_world, true, [seed](int number) {
+        return makeFiringController(seed + static_cast<std::uint32_t>(number));
+    });
 }
 
 void Match::tick() {

@@ -1,94 +1,59 @@
 #include "tools/mapcheck/Options.hpp"
 
-#include <charconv>
-#include <string_view>
+#include <CLI/CLI.hpp>
 
 namespace ironmoat::tools {
 
-namespace {
-
-template <class T> bool parseNumber(std::string_view text, T& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-} // namespace
-
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options options;
-    bool modeSet = false;
-    auto setMode = [&](Options::Mode mode) {
-        if (modeSet && options.mode != mode) {
-            error = "--simulate, --png and --sheet cannot be combined";
-            return false;
-        }
-        modeSet = true;
-        options.mode = mode;
-        return true;
-    };
-    auto value = [&](int& i, const char* name) -> const char* {
-        if (i + 1 >= argc) {
-            error = std::string(name) + " needs a value";
-            return nullptr;
-        }
-        return argv[++i];
-    };
-    bool endOfOptions = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (endOfOptions || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.files.emplace_back(arg);
-        } else if (arg == "--") {
-            endOfOptions = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.mode = Options::Mode::Help;
-            return options;
-        } else if (arg == "-q" || arg == "--quiet") {
-            options.quiet = true;
-        } else if (arg == "--strict") {
-            options.strict = true;
-        } else if (arg == "--simulate") {
-            const char* n = value(i, "--simulate");
-            if (n == nullptr || !setMode(Options::Mode::Simulate)) {
-                return std::nullopt;
-            }
-            if (!parseNumber(n, options.runs) || options.runs < 1 || options.runs > 100000) {
-                error = "--simulate takes a number of runs from 1 to 100000, not \"" +
-                        std::string(n) + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--seed") {
-            const char* n = value(i, "--seed");
-            if (n == nullptr) {
-                return std::nullopt;
-            }
-            if (!parseNumber(n, options.seed)) {
-                error = "--seed takes a whole number from 0 to 4294967295, not \"" +
-                        std::string(n) + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--tsv") {
-            options.format = Options::Format::Tsv;
-        } else if (arg == "--markdown") {
-            options.format = Options::Format::Markdown;
-        } else if (arg == "--png" || arg == "--sheet") {
-            const char* out = value(i, arg == "--png" ? "--png" : "--sheet");
-            if (out == nullptr ||
-                !setMode(arg == "--png" ? Options::Mode::Picture : Options::Mode::Sheet)) {
-                return std::nullopt;
-            }
-            options.output = out;
-        } else if (arg == "--names") {
-            const char* from = value(i, "--names");
-            if (from == nullptr) {
-                return std::nullopt;
-            }
-            options.namesFrom = from;
-        } else {
-            error = "unknown option \"" + std::string(arg) + "\"";
-            return std::nullopt;
-        }
+    CLI::App app("ironmoat-mapcheck");
+    // The usage text is our own (usageText), with the rules it checks.
+    app.set_help_flag();
+    bool help = false, version = false, worker = false;
+    std::optional<int> runs;
+    std::optional<std::string> png, sheet;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    app.add_flag("-q,--quiet", options.quiet);
+    app.add_flag("--strict", options.strict);
+    app.add_option("--simulate", runs)->check(CLI::Range(1, 100000));
+    app.add_option("--seed", options.seed);
+    app.add_option("-j,--jobs", options.processes)->check(CLI::Range(1, 1024));
+    auto* tsv = app.add_flag("--tsv");
+    auto* markdown = app.add_flag("--markdown");
+    app.add_option("--png", png);
+    app.add_option("--sheet", sheet);
+    app.add_option("--names", options.namesFrom);
+    // The worker of --simulate's processes: reads its runs from standard input.
+    app.add_flag("--simulate-worker", worker)->group("");
+    app.add_option("files", options.files);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& failure) {
+        error = failure.what();
+        return std::nullopt;
     }
+    if (help || version || worker) {
+        options.mode = help ? Options::Mode::Help
+                       : version ? Options::Mode::Version
+                                 : Options::Mode::Worker;
+        return options;
+    }
+    if ((runs ? 1 : 0) + (png ? 1 : 0) + (sheet ? 1 : 0) > 1) {
+        error = "--simulate, --png and --sheet cannot be combined";
+        return std::nullopt;
+    }
+    if (runs) {
+        options.mode = Options::Mode::Simulate;
+        options.runs = *runs;
+    } else if (png || sheet) {
+        options.mode = png ? Options::Mode::Picture : Options::Mode::Sheet;
+        options.output = png ? *png : *sheet;
+    }
+    if (*markdown)
+        options.format = Options::Format::Markdown;
+    else if (*tsv)
+        options.format = Options::Format::Tsv;
     if (options.files.empty()) {
         error = "no level file given";
         return std::nullopt;
@@ -102,10 +67,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
 
 const char* usageText() {
     return R"(usage: ironmoat-mapcheck [-q] [--strict] FILE...
-       ironmoat-mapcheck --simulate N [--seed S] [--tsv | --markdown] FILE...
+       ironmoat-mapcheck --simulate N [--seed S] [-j P] [--tsv | --markdown] FILE...
        ironmoat-mapcheck --png OUT.png FILE
        ironmoat-mapcheck --sheet OUT.png [--names LEVELS.md] FILE...
-       ironmoat-mapcheck --help
+       ironmoat-mapcheck --help | --version
 
 Reads each level file exactly as the game does, prints its grid (unless -q)
 and one line per broken rule, "FILE: error: ..." or "FILE: warning: ...".
@@ -149,8 +114,12 @@ Options:
                 Per level: the median and range of the seconds the base
                 stood (a run whose base did not fall counts with the time
                 it ended, so it is a lower bound) and of the enemy tanks
-                destroyed, and how many runs ended each way.
+                destroyed, and how many runs ended each way. Needs no
+                display. The ticks simulated per second go to standard
+                error.
   --seed S      first seed of --simulate (default 1)
+  -j, --jobs P  spread --simulate's runs over P processes (default: one per
+                core); the figures are the same for every P
   --tsv         --simulate figures as tab-separated values with a header
   --markdown    --simulate figures as the rows of a Markdown table
   --png OUT     draw the level with the game's own pictures into OUT
@@ -158,11 +127,14 @@ Options:
                 and name; --names takes the names from the "| # | Name |"
                 table of a Markdown file (else the file name is shown)
   --help        this text
+  --version     the program's version
 
 Exit status: 0 clean (warnings allowed unless --strict), 1 problems found,
 2 bad usage or a file that cannot be read.
 The pictures are read from data/core.dat and data/ironmoat.dat beside the
 program's working folder, or from build/game/data, as the game reads them.
+--png and --sheet draw with OpenGL and need an X display (xvfb-run gives
+one); checks and --simulate need none.
 )";
 }
 

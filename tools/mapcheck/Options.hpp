@@ -9,7 +9,7 @@ namespace ironmoat::tools {
 
 // What the command line asked for.
 struct Options {
-    enum class Mode { Check, Simulate, Picture, Sheet, Help };
+    enum class Mode { Check, Simulate, Picture, Sheet, Help, Version, Worker };
     enum class Format { Table, Tsv, Markdown };
 
     Mode mode = Mode::Check;
@@ -17,6 +17,7 @@ struct Options {
     bool strict = false; // check: warnings fail too
     int runs = 0;        // simulate: matches per level
     std::uint32_t seed = 1;
+    int processes = 0;   // simulate: worker processes, 0 for every core
     Format format = Format::Table;
     std::string output;    // picture / sheet: the PNG to write
     std::string namesFrom; // sheet: the level table to take names from

@@ -1,8 +1,11 @@
 #include "tools/mapcheck/Commands.hpp"
 #include "tools/mapcheck/LevelFile.hpp"
-#include "tools/mapcheck/Simulator.hpp"
+#include "tools/simulate/RunPool.hpp"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -47,6 +50,13 @@ Figures summarise(const std::string& name, const std::vector<RunResult>& results
     f.killsMin = *std::min_element(kills.begin(), kills.end());
     f.killsMax = *std::max_element(kills.begin(), kills.end());
     return f;
+}
+
+// The running program, which serves as its own simulation worker.
+std::string selfPath() {
+    std::vector<char> path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : "";
 }
 
 std::string fixed(float value, int decimals) {
@@ -125,7 +135,8 @@ int runSimulate(const Options& options) {
     int total = 0;
     bool unreadable = false;
     {
-        std::vector<std::pair<std::string, std::string>> levels;
+        std::vector<std::string> names;
+        std::vector<std::string> levels;
         for (const std::string& path : options.files) {
             auto bytes = readWholeFile(path);
             if (!bytes || bytes->empty()) {
@@ -133,21 +144,44 @@ int runSimulate(const Options& options) {
                 unreadable = true;
                 continue;
             }
-            levels.emplace_back(std::filesystem::path(path).filename().string(), std::move(*bytes));
+            names.push_back(std::filesystem::path(path).filename().string());
+            levels.push_back(std::move(*bytes));
         }
-        // Made after the files are read: it moves into a scratch folder.
-        Simulator simulator;
-        for (const auto& [name, bytes] : levels) {
-            std::vector<RunResult> results;
-            for (int i = 0; i < options.runs; ++i) {
-                results.push_back(
-                    simulator.run(bytes, options.seed + static_cast<std::uint32_t>(i)));
-                everyBase.push_back(results.back().seconds);
-                cleared += results.back().end == RunEnd::Cleared ? 1 : 0;
+        std::vector<RunJob> jobs;
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            for (int i = 0; i < options.runs; ++i)
+                jobs.push_back({level, options.seed + static_cast<std::uint32_t>(i)});
+
+        const int processes = options.processes > 0 ? options.processes : RunPool::allCores();
+        const auto started = std::chrono::steady_clock::now();
+        std::string error;
+        const auto results = RunPool(selfPath(), processes).run(levels, jobs, error);
+        if (!results) {
+            std::cerr << "ironmoat-mapcheck: " << error << "\n";
+            return 2;
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::uint64_t ticks = 0;
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            const auto first = results->begin() + static_cast<std::ptrdiff_t>(level) * options.runs;
+            const std::vector<RunResult> ofLevel(first, first + options.runs);
+            for (const RunResult& r : ofLevel) {
+                everyBase.push_back(r.seconds);
+                cleared += r.end == RunEnd::Cleared ? 1 : 0;
+                ticks += r.ticks;
                 ++total;
             }
-            all.push_back(summarise(name, results));
+            all.push_back(summarise(names[level], ofLevel));
         }
+        // Timing varies from run to run, so it stays off standard output,
+        // whose figures repeat exactly.
+        if (!jobs.empty())
+            std::cerr << "simulated " << jobs.size() << " matches, " << ticks << " ticks in "
+                      << fixed(static_cast<float>(wall), 1) << " s with " << processes
+                      << (processes == 1 ? " process: " : " processes: ")
+                      << static_cast<long long>(static_cast<double>(ticks) / wall)
+                      << " ticks per second\n";
     }
     if (all.empty()) {
         return 2;

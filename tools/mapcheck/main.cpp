@@ -4,6 +4,7 @@
 #include "tools/mapcheck/Commands.hpp"
 #include "tools/mapcheck/Display.hpp"
 #include "tools/mapcheck/Options.hpp"
+#include "tools/simulate/RunPool.hpp"
 
 #include <iostream>
 #include <string>
@@ -17,19 +18,21 @@ int main(int argc, char** argv) {
                   << "usage: ironmoat-mapcheck [-q] [--strict] FILE... (--help tells more)\n";
         return 2;
     }
-    if (options->mode != Options::Mode::Check && options->mode != Options::Mode::Help &&
-        !ensureDisplay(argc, argv)) {
-        return 2;
-    }
     switch (options->mode) {
     case Options::Mode::Help:
         std::cout << usageText();
         return 0;
+    case Options::Mode::Version:
+        std::cout << "ironmoat-mapcheck " << IRONMOAT_VERSION << "\n";
+        return 0;
+    case Options::Mode::Worker:
+        // Runs come in on standard input; results leave on descriptor 3.
+        return serveWorker(0, 3);
     case Options::Mode::Simulate:
         return runSimulate(*options);
     case Options::Mode::Picture:
     case Options::Mode::Sheet:
-        return runPicture(*options);
+        return canDraw() ? runPicture(*options) : 2;
     case Options::Mode::Check:
         break;
     }

@@ -18,6 +18,21 @@ using cmn::TileKind;
 
 // A cell list in messages is cut here, with the rest counted.
 constexpr std::size_t ListedCells = 6;
+// How far (in cells, either way) a tank must be able to drive from its
+// human spawn without shooting for a player to get going.
+constexpr int RoomToDrive = 6;
+
+// The farthest a tank standing at `from` gets without shooting anything
+// away: the largest distance along a row or column to a place it reaches.
+int farthestWithoutShooting(const RouteMap& routes, Cell from) {
+    const auto reached = routes.reachableFrom(from, true);
+    int farthest = 0;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (reached[x][y])
+                farthest = std::max({farthest, std::abs(x - from.x), std::abs(y - from.y)});
+    return farthest;
+}
 
 std::string at(Cell c) {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
@@ -312,6 +327,13 @@ private:
                           " is boxed in: a tank there cannot move a single cell without "
                           "shooting its way out",
                       {human});
+            } else if (const int room = farthestWithoutShooting(keepRing, human);
+                       room < RoomToDrive) {
+                warning("human spawn at " + at(human) + " is a pocket: a tank there can drive " +
+                            "at most " + std::to_string(room) + (room == 1 ? " cell" : " cells") +
+                            " away without shooting (" + std::to_string(RoomToDrive) +
+                            " give a player room to start)",
+                        {human});
             }
             const auto kept = keepRing.reachableFrom(human);
             const auto broken = anyWay.reachableFrom(human);

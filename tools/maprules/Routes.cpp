@@ -1,5 +1,7 @@
 #include "tools/maprules/Routes.hpp"
 
+#include "game/world/BaseRing.hpp"
+
 #include <utility>
 
 namespace ironmoat::maprules {
@@ -52,9 +54,11 @@ bool RouteMap::fitsAsIs(int x, int y) const {
     return cellOpen(x, y) && cellOpen(x + 1, y) && cellOpen(x, y + 1) && cellOpen(x + 1, y + 1);
 }
 
-std::array<std::array<bool, GridSize>, GridSize> RouteMap::reachableFrom(Cell from) const {
+std::array<std::array<bool, GridSize>, GridSize> RouteMap::reachableFrom(Cell from,
+                                                                         bool asIs) const {
     std::array<std::array<bool, GridSize>, GridSize> seen{};
-    if (!fitsOnRoute(from.x, from.y)) {
+    const auto fits = [&](int x, int y) { return asIs ? fitsAsIs(x, y) : fitsOnRoute(x, y); };
+    if (!fits(from.x, from.y)) {
         return seen;
     }
     std::vector<Cell> todo{from};
@@ -66,7 +70,7 @@ std::array<std::array<bool, GridSize>, GridSize> RouteMap::reachableFrom(Cell fr
         for (const auto& [sx, sy] : steps) {
             const int nx = at.x + sx;
             const int ny = at.y + sy;
-            if (inGrid(nx, ny) && !seen[nx][ny] && fitsOnRoute(nx, ny)) {
+            if (inGrid(nx, ny) && !seen[nx][ny] && fits(nx, ny)) {
                 seen[nx][ny] = true;
                 todo.push_back(Cell{nx, ny});
             }
@@ -112,12 +116,9 @@ std::vector<Cell> firstShellStop(const cmn::LevelLayout& level, Cell tank, int d
 }
 
 std::array<Cell, 12> ringOf(Cell base) {
-    constexpr std::pair<int, int> offsets[] = {{-1, -1}, {0, -1}, {1, -1}, {2, -1},
-                                               {-1, 0},  {2, 0},  {-1, 1}, {2, 1},
-                                               {-1, 2},  {0, 2},  {1, 2},  {2, 2}};
     std::array<Cell, 12> ring{};
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        ring[i] = Cell{base.x + offsets[i].first, base.y + offsets[i].second};
+        ring[i] = Cell{base.x + cmn::BaseRingOffsets[i].first, base.y + cmn::BaseRingOffsets[i].second};
     }
     return ring;
 }

@@ -27,8 +27,10 @@ public:
     // open ground or trees, none a wall.
     bool fitsAsIs(int x, int y) const;
     // Every top-left cell a tank standing at `from` can reach one cell at a
-    // time on route cells; [x][y] true when reachable.
-    std::array<std::array<bool, GridSize>, GridSize> reachableFrom(Cell from) const;
+    // time on route cells, or, `asIs`, without shooting anything away;
+    // [x][y] true when reachable.
+    std::array<std::array<bool, GridSize>, GridSize> reachableFrom(Cell from,
+                                                                   bool asIs = false) const;
 
 private:
     bool cellOnRoute(int x, int y) const;

@@ -1,11 +1,12 @@
-#include "tools/mapcheck/HumanBot.hpp"
+#include "tools/simulate/HumanBot.hpp"
 
+#include "game/objects/Player.hpp"
 #include "game/objects/Tank.hpp"
-#include "game/objects/TargetObject.hpp"
+#include "game/world/BaseRing.hpp"
 #include "game/objects/World.hpp"
 
-#include <memory>
-#include <vector>
+#include <array>
+#include <cstdint>
 
 namespace ironmoat::tools {
 
@@ -13,46 +14,53 @@ namespace {
 
 using cmn::Terrain;
 
-// What the human bot looks at, gathered from the world's live objects (the
-// terrain's occupancy grid is only valid inside a tick, and controllers run
-// between ticks).
+// What the human bot looks at, one flag per cell, gathered from the players
+// and the level's markers (the terrain's occupancy grid is only valid
+// inside a tick, and controllers run between ticks). Built for every
+// decision, so it avoids walking and type-testing the whole object list.
 struct BaseCells {
-    std::vector<std::pair<int, int>> ring;
-    std::vector<std::pair<int, int>> base;
-    std::vector<std::pair<int, int>> enemies; // cells of live enemy tanks
-    bool has(const std::vector<std::pair<int, int>>& cells, int x, int y) const {
-        for (const auto& c : cells) {
-            if (c.first == x && c.second == y) {
-                return true;
-            }
-        }
-        return false;
+    enum : std::uint8_t { Base = 1, Ring = 2, Enemy = 4 };
+    std::array<std::uint8_t, Terrain::Size * Terrain::Size> flags{};
+    bool baseStands = false;
+
+    void mark(int x, int y, std::uint8_t flag) {
+        if (Terrain::inRange(x, y))
+            flags[static_cast<std::size_t>(y * Terrain::Size + x)] |= flag;
+    }
+    bool has(std::uint8_t flag, int x, int y) const {
+        return (flags[static_cast<std::size_t>(y * Terrain::Size + x)] & flag) != 0;
     }
 };
 
 BaseCells baseCellsOf(cmn::World& world) {
     BaseCells cells;
-    for (const auto& object : world.objects().active) {
-        if (const auto* tank = dynamic_cast<const cmn::Tank*>(object.get());
-            tank != nullptr && !tank->isDead() && tank->team == 0) {
-            for (int i = 0; i < 2; ++i) {
-                for (int j = 0; j < 2; ++j) {
-                    cells.enemies.emplace_back(tank->x + i, tank->y + j);
-                }
-            }
-        }
-        const auto* base = dynamic_cast<const cmn::TargetObject*>(object.get());
-        if (base == nullptr || base->isDead()) {
+    for (const auto& player : world.players()) {
+        if (player->team != 0)
             continue;
+        for (const auto& controller : player->controllers) {
+            // Controllers only ever drive tanks.
+            const auto* tank = controller ? static_cast<const cmn::Tank*>(controller->objectPointer())
+                                          : nullptr;
+            if (tank == nullptr || tank->isDead())
+                continue;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    cells.mark(tank->x + i, tank->y + j, BaseCells::Enemy);
         }
-        for (const auto& [ox, oy] : cmn::TargetObject::ringOffsets()) {
-            cells.ring.emplace_back(base->x + ox, base->y + oy);
-        }
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                cells.base.emplace_back(base->x + i, base->y + j);
-            }
-        }
+    }
+    // Bases stand where the level's markers put them, and none has fallen
+    // while the game-over clock has not started.
+    cells.baseStands = world.getGameOverTime() < 0.0f && !world.isFirstLevelPending();
+    if (!cells.baseStands)
+        return cells;
+    for (const cmn::MapMarker& marker : world.terrain().markers()) {
+        if (marker.digit != 1)
+            continue;
+        for (const auto& [ox, oy] : cmn::BaseRingOffsets)
+            cells.mark(marker.column + ox, marker.row + oy, BaseCells::Ring);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                cells.mark(marker.column + i, marker.row + j, BaseCells::Base);
     }
     return cells;
 }
@@ -79,17 +87,17 @@ Target firstHit(const cmn::Tank& tank, int dx, int dy, const BaseCells& own) {
         }
         Target hit = Target::Nothing;
         for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-            if (own.has(own.base, x, y)) {
+            if (own.has(BaseCells::Base, x, y)) {
                 return Target::OwnBase;
             }
             const cmn::TerrainCell& cell = terrain.cellAt(x, y);
             if (!cell.shellPassable && cell.state != cmn::CellState::Destroyed) {
-                if (own.has(own.ring, x, y)) {
+                if (own.has(BaseCells::Ring, x, y)) {
                     return Target::OwnBase;
                 }
                 hit = Target::Terrain;
             }
-            if (hit == Target::Nothing && own.has(own.enemies, x, y)) {
+            if (hit == Target::Nothing && own.has(BaseCells::Enemy, x, y)) {
                 hit = Target::Enemy;
             }
         }
@@ -106,8 +114,8 @@ void HumanBot::update(bool hasFocus) {
     if (!hasObject()) {
         return;
     }
-    const auto tank = std::dynamic_pointer_cast<cmn::Tank>(getObject());
-    if (!tank || tank->world == nullptr) {
+    const auto* tank = static_cast<const cmn::Tank*>(objectPointer());
+    if (tank == nullptr || tank->world == nullptr) {
         return;
     }
     const BaseCells own = baseCellsOf(*tank->world);
@@ -128,7 +136,7 @@ void HumanBot::update(bool hasFocus) {
         }
     }
 
-    if (!isFire() || own.base.empty()) {
+    if (!isFire() || !own.baseStands) {
         return;
     }
     int turnX = tank->dirX;

@@ -1,0 +1,332 @@
+#include "tools/simulate/RunPool.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace ironmoat::tools {
+
+// The conversation with a worker, one text line per record:
+//   to the worker:   "L <size>\n" followed by that many bytes (a level; the
+//                    first is level 0), "R <job> <level> <seed>\n" (a run)
+//   from the worker: "<job> <end> <seconds as float bits> <destroyed> <ticks>\n"
+// The input's end tells the worker to finish.
+
+namespace {
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeText(int fd, const std::string& text) {
+    return writeAll(fd, text.data(), text.size());
+}
+
+// Reads up to and without the next "\n"; false at the input's end.
+bool readLine(int fd, std::string& line) {
+    line.clear();
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        line.push_back(c);
+    }
+}
+
+bool readExactly(int fd, std::string& bytes, std::size_t size) {
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string resultLine(std::size_t job, const RunResult& r) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%zu %d %u %d %llu\n", job, static_cast<int>(r.end),
+                  std::bit_cast<std::uint32_t>(r.seconds), r.enemiesDestroyed,
+                  static_cast<unsigned long long>(r.ticks));
+    return text;
+}
+
+bool parseResult(const std::string& line, std::size_t& job, RunResult& r) {
+    int end = 0;
+    unsigned bits = 0;
+    unsigned long long ticks = 0;
+    if (std::sscanf(line.c_str(), "%zu %d %u %d %llu", &job, &end, &bits, &r.enemiesDestroyed,
+                    &ticks) != 5 ||
+        end < 0 || end > static_cast<int>(RunEnd::Capped))
+        return false;
+    r.end = static_cast<RunEnd>(end);
+    r.seconds = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    r.ticks = ticks;
+    return true;
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int toWorker = -1;
+    int fromWorker = -1;
+    int inFlight = 0;
+    std::string buffer;
+};
+
+// A pipe whose ends sit above the descriptors a worker is given (0 and 3),
+// so that giving them never maps a descriptor onto itself, which would keep
+// its close-on-exec flag.
+bool highPipe(int ends[2]) {
+    int low[2];
+    if (::pipe2(low, O_CLOEXEC) != 0)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        ends[i] = ::fcntl(low[i], F_DUPFD_CLOEXEC, 10);
+        ::close(low[i]);
+    }
+    if (ends[0] >= 0 && ends[1] >= 0)
+        return true;
+    for (int i = 0; i < 2; ++i)
+        if (ends[i] >= 0)
+            ::close(ends[i]);
+    return false;
+}
+
+bool startWorker(const std::string& program, Worker& worker) {
+    int in[2], out[2];
+    if (!highPipe(in))
+        return false;
+    if (!highPipe(out)) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    // The worker answers on descriptor 3; its standard output stays the
+    // caller's, where only the game's trace lines would go (the worker
+    // silences them).
+    posix_spawn_file_actions_adddup2(&actions, out[1], 3);
+    std::string path = program;
+    char flag[] = "--simulate-worker";
+    char* argv[] = {path.data(), flag, nullptr};
+    const int status = ::posix_spawn(&worker.pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (status != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        worker.pid = -1;
+        return false;
+    }
+    worker.toWorker = in[1];
+    worker.fromWorker = out[0];
+    return true;
+}
+
+void stopWorker(Worker& worker) {
+    if (worker.toWorker >= 0)
+        ::close(worker.toWorker);
+    if (worker.fromWorker >= 0)
+        ::close(worker.fromWorker);
+    worker.toWorker = worker.fromWorker = -1;
+    if (worker.pid > 0) {
+        int status = 0;
+        while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        worker.pid = -1;
+    }
+}
+
+} // namespace
+
+RunPool::RunPool(std::string workerProgram, int processes)
+    : m_workerProgram(std::move(workerProgram)), m_processes(processes) {}
+
+int RunPool::allCores() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+std::optional<std::vector<RunResult>> RunPool::run(const std::vector<std::string>& levels,
+                                                   const std::vector<RunJob>& jobs,
+                                                   std::string& error) const {
+    if (m_processes > 1 && jobs.size() > 1)
+        return runInWorkers(levels, jobs, error);
+    std::vector<RunResult> results;
+    results.reserve(jobs.size());
+    Simulator simulator;
+    for (const RunJob& job : jobs)
+        results.push_back(simulator.run(levels.at(job.level), job.seed));
+    return results;
+}
+
+std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<std::string>& levels,
+                                                            const std::vector<RunJob>& jobs,
+                                                            std::string& error) const {
+    // A worker that dies must not take this process with it.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(m_processes), jobs.size());
+    std::vector<Worker> workers(count);
+    std::vector<RunResult> results(jobs.size());
+    std::size_t nextJob = 0, done = 0;
+    bool failed = false;
+
+    // Two jobs in flight per worker: it never waits for the next one.
+    auto feed = [&](Worker& worker) {
+        while (worker.inFlight < 2 && nextJob < jobs.size()) {
+            char line[96];
+            std::snprintf(line, sizeof line, "R %zu %zu %u\n", nextJob, jobs[nextJob].level,
+                          jobs[nextJob].seed);
+            if (!writeText(worker.toWorker, line))
+                return false;
+            ++nextJob;
+            ++worker.inFlight;
+        }
+        if (nextJob == jobs.size() && worker.toWorker >= 0) {
+            ::close(worker.toWorker);
+            worker.toWorker = -1;
+        }
+        return true;
+    };
+
+    for (Worker& worker : workers) {
+        if (!startWorker(m_workerProgram, worker)) {
+            error = "cannot start a simulation worker (" + m_workerProgram + ")";
+            failed = true;
+            break;
+        }
+        for (const std::string& level : levels) {
+            if (!writeText(worker.toWorker, "L " + std::to_string(level.size()) + "\n") ||
+                !writeAll(worker.toWorker, level.data(), level.size())) {
+                failed = true;
+                break;
+            }
+        }
+        if (failed || !feed(worker)) {
+            error = "a simulation worker stopped taking work";
+            failed = true;
+            break;
+        }
+    }
+
+    while (!failed && done < jobs.size()) {
+        std::vector<pollfd> polls;
+        for (const Worker& worker : workers)
+            polls.push_back({worker.fromWorker, POLLIN, 0});
+        if (::poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::string("waiting for the workers failed: ") + std::strerror(errno);
+            failed = true;
+            break;
+        }
+        for (std::size_t i = 0; i < workers.size() && !failed; ++i) {
+            if (polls[i].revents == 0)
+                continue;
+            Worker& worker = workers[i];
+            char chunk[4096];
+            const ssize_t n = ::read(worker.fromWorker, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (worker.inFlight > 0) {
+                    error = "a simulation worker ended before its runs were done";
+                    failed = true;
+                }
+                continue;
+            }
+            worker.buffer.append(chunk, static_cast<std::size_t>(n));
+            for (std::size_t eol; (eol = worker.buffer.find('\n')) != std::string::npos;) {
+                const std::string line = worker.buffer.substr(0, eol);
+                worker.buffer.erase(0, eol + 1);
+                std::size_t job = 0;
+                RunResult result;
+                if (!parseResult(line, job, result) || job >= jobs.size()) {
+                    error = "a simulation worker answered \"" + line + "\"";
+                    failed = true;
+                    break;
+                }
+                results[job] = result;
+                ++done;
+                --worker.inFlight;
+            }
+            if (!failed && !feed(worker)) {
+                error = "a simulation worker stopped taking work";
+                failed = true;
+            }
+        }
+    }
+
+    for (Worker& worker : workers)
+        stopWorker(worker);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    if (failed)
+        return std::nullopt;
+    return results;
+}
+
+int serveWorker(int inputFd, int outputFd) {
+    std::vector<std::string> levels;
+    // Made before the first run and kept: its quiet logger and resource
+    // manager serve every run of this process.
+    Simulator simulator;
+    std::string line;
+    while (readLine(inputFd, line)) {
+        if (line.size() > 2 && line[0] == 'L') {
+            std::string bytes;
+            if (!readExactly(inputFd, bytes, std::stoul(line.substr(2))))
+                return 2;
+            levels.push_back(std::move(bytes));
+        } else if (line.size() > 2 && line[0] == 'R') {
+            std::size_t job = 0, level = 0;
+            unsigned seed = 0;
+            if (std::sscanf(line.c_str() + 2, "%zu %zu %u", &job, &level, &seed) != 3 ||
+                level >= levels.size())
+                return 2;
+            if (!writeText(outputFd, resultLine(job, simulator.run(levels[level], seed))))
+                return 2;
+        } else {
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace ironmoat::tools
