@@ -27,7 +27,7 @@ PACKAGES := cmake make g++ libsfml-dev libgtest-dev libgmock-dev googletest \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all build deps configure play edit install deb test test-unit test-asan test-tsan \
-  windows windows-deps test-windows sheet levels-sheet screenshots fuzz fuzz-smoke soak \
+  windows windows-deps test-windows sheet levels-sheet levels-report screenshots fuzz fuzz-smoke soak \
   valgrind bench clean
 
 all: build
@@ -186,6 +186,15 @@ levels-sheet: deps configure
 	@mkdir -p docs/images
 	$(XRUN) $(BUILD)/tools/mapcheck/ironmoat-mapcheck --sheet docs/images/levels.png \
 	  --names data/levels/LEVELS.md data/levels/Dunmark-level-*.mtc
+
+# The campaign's figures in data/levels/LEVELS.md, simulated afresh (20 runs
+# a level, every core, no display needed); the test suite checks that the
+# file matches.
+levels-report: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target ironmoat-mapcheck
+	$(BUILD)/tools/mapcheck/ironmoat-mapcheck --simulate 20 --report data/levels/LEVELS.md \
+	  data/levels/Dunmark-level-*.mtc > $(BUILD)/LEVELS.md.new
+	mv $(BUILD)/LEVELS.md.new data/levels/LEVELS.md
 
 # Pictures of the menu and of a match in progress for the README, taken from
 # the real game under an X server (a private Xvfb when DISPLAY is unset).

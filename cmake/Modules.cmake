@@ -25,7 +25,8 @@ function(pyx_area_library name dirs)
   endif()
 endfunction()
 
-# pyx_test_suite(NAME DIR DEPS... [LABELS l1;l2] [EXCLUDE regex] [SERIAL file.cpp...])
+# pyx_test_suite(NAME DIR DEPS... [LABELS l1;l2] [EXCLUDE regex] [SERIAL file.cpp...]
+#                [HEADLESS] [NEEDS_DISPLAY file.cpp...])
 # One GoogleTest executable from every .cpp of DIR (less the files whose
 # path matches EXCLUDE), registered with CTest: each test on its own, or,
 # when cross-built for Windows, the whole executable as one test that the
@@ -34,8 +35,13 @@ endfunction()
 # tests run while no other test runs: they drive the shared X server's
 # keyboard, pointer and focus through XTest, which every window of a test
 # running beside them would see.
+# HEADLESS runs the suite with DISPLAY emptied, so that anything in it that
+# reaches for a window, an OpenGL context or the X keyboard ends the test;
+# its NEEDS_DISPLAY files (with the folder's support files, those not named
+# *Test.cpp) become NAME_display, labelled "display", which gets the X
+# server.
 function(pyx_test_suite name dir)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;LABELS;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "EXCLUDE" "DEPS;LABELS;SERIAL;NEEDS_DISPLAY" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(ARG_EXCLUDE)
     list(FILTER _srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -48,6 +54,11 @@ function(pyx_test_suite name dir)
     list(REMOVE_ITEM _srcs ${CMAKE_SOURCE_DIR}/${dir}/${_file})
     list(APPEND _serial ${CMAKE_SOURCE_DIR}/${dir}/${_file})
   endforeach()
+  set(_windowed "")
+  foreach(_file ${ARG_NEEDS_DISPLAY})
+    list(REMOVE_ITEM _srcs ${CMAKE_SOURCE_DIR}/${dir}/${_file})
+    list(APPEND _windowed ${CMAKE_SOURCE_DIR}/${dir}/${_file})
+  endforeach()
   # One label per suite, its words joined by "-": ctest's -L and -LE take
   # regular expressions, and a list would be split into separate properties
   # by the discovery script.
@@ -58,7 +69,17 @@ function(pyx_test_suite name dir)
   if("e2e" IN_LIST ARG_LABELS)
     list(APPEND _props RUN_SERIAL TRUE)
   endif()
-  _pyx_test_executable(${name} "${_srcs}" "${ARG_DEPS}" "${_props}")
+  set(_main_props ${_props})
+  if(ARG_HEADLESS AND NOT CMAKE_CROSSCOMPILING)
+    list(APPEND _main_props ENVIRONMENT "DISPLAY=")
+  endif()
+  _pyx_test_executable(${name} "${_srcs}" "${ARG_DEPS}" "${_main_props}")
+  if(_windowed)
+    set(_support ${_srcs})
+    list(FILTER _support EXCLUDE REGEX "Test\\.cpp$")
+    _pyx_test_executable(${name}_display "${_windowed};${_support}" "${ARG_DEPS}"
+      "LABELS;display")
+  endif()
   if(_serial)
     _pyx_test_executable(${name}_serial "${_serial}" "${ARG_DEPS}" "${_props};RUN_SERIAL;TRUE")
   endif()

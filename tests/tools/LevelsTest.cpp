@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <vector>
 #include <utility>
 
 using namespace ironmoat::testing;
@@ -66,4 +68,39 @@ TEST(ToolsLevels, CampaignLevelsAreWellFormedDistinctAndPlacedVariously) {
     // Each level is laid out on its own, not over one shared frame: the base
     // stands in many different places across the campaign.
     EXPECT_GE(baseCells.size(), 12u);
+}
+
+// The campaign as the simulator plays it, with no display: LEVELS.md holds
+// exactly today's figures (so a rule change that shifts the balance shows
+// in review), and every level stays inside the bands a player would call
+// fair.
+TEST(ToolsLevels, CampaignFiguresMatchLevelsMdAndStayFair) {
+    std::string args;
+    for (int n = 1; n <= 35; ++n)
+        args += " " + quoted(levelPath(n));
+    const fs::path table = sourceDir() / "data/levels/LEVELS.md";
+    const auto run = runCommand("{ env -u DISPLAY " +
+                                quoted(binaryDir() / "tools/mapcheck/ironmoat-mapcheck") +
+                                " --simulate 20 --report " + quoted(table) + args + " 2>/dev/null; }");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, readFile(table)) << "run `make levels-report` and review the change";
+
+    // | # | Name | Idea | median | range | destroyed | cleared/20 |
+    int rows = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '|');)
+            cells.push_back(cell);
+        if (cells.size() != 8 || cells[1].find_first_of("0123456789") != 1)
+            continue;
+        ++rows;
+        const float median = std::stof(cells[4]);
+        const int cleared = std::stoi(cells[7]);
+        EXPECT_GE(median, 45.0f) << "the base falls too soon:" << line;
+        EXPECT_GE(cleared, 3) << "too hard to clear:" << line;
+        EXPECT_LE(cleared, 18) << "too easy to clear:" << line;
+    }
+    EXPECT_EQ(rows, 35) << run.output;
 }

@@ -24,6 +24,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     app.add_option("--png", png);
     app.add_option("--sheet", sheet);
     app.add_option("--names", options.namesFrom);
+    app.add_option("--report", options.report);
     // The worker of --simulate's processes: reads its runs from standard input.
     app.add_flag("--simulate-worker", worker)->group("");
     app.add_option("files", options.files);
@@ -54,6 +55,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         options.format = Options::Format::Markdown;
     else if (*tsv)
         options.format = Options::Format::Tsv;
+    if (!options.report.empty() && options.mode != Options::Mode::Simulate) {
+        error = "--report goes with --simulate";
+        return std::nullopt;
+    }
     if (options.files.empty()) {
         error = "no level file given";
         return std::nullopt;
@@ -67,7 +72,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
 
 const char* usageText() {
     return R"(usage: ironmoat-mapcheck [-q] [--strict] FILE...
-       ironmoat-mapcheck --simulate N [--seed S] [-j P] [--tsv | --markdown] FILE...
+       ironmoat-mapcheck --simulate N [--seed S] [-j P] [--tsv | --markdown | --report MD] FILE...
        ironmoat-mapcheck --png OUT.png FILE
        ironmoat-mapcheck --sheet OUT.png [--names LEVELS.md] FILE...
        ironmoat-mapcheck --help | --version
@@ -122,6 +127,9 @@ Options:
                 core); the figures are the same for every P
   --tsv         --simulate figures as tab-separated values with a header
   --markdown    --simulate figures as the rows of a Markdown table
+  --report MD   print the level table MD (such as data/levels/LEVELS.md) with
+                its figure columns and its "Over the whole campaign:" line
+                replaced by --simulate's figures, the rest unchanged
   --png OUT     draw the level with the game's own pictures into OUT
   --sheet OUT   draw every level given into one picture, each with its number
                 and name; --names takes the names from the "| # | Name |"

@@ -21,6 +21,7 @@ struct Options {
     Format format = Format::Table;
     std::string output;    // picture / sheet: the PNG to write
     std::string namesFrom; // sheet: the level table to take names from
+    std::string report;    // simulate: the level table to bring up to date
     std::vector<std::string> files;
 };
 

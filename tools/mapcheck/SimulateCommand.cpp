@@ -1,5 +1,7 @@
 #include "tools/mapcheck/Commands.hpp"
 #include "tools/mapcheck/LevelFile.hpp"
+#include "tools/mapcheck/LevelsReport.hpp"
+#include "tools/simulate/Figures.hpp"
 #include "tools/simulate/RunPool.hpp"
 
 #include <unistd.h>
@@ -17,58 +19,11 @@ namespace ironmoat::tools {
 
 namespace {
 
-// The figures of one level over all its runs.
-struct Figures {
-    std::string name;
-    int runs = 0;
-    float baseMedian = 0, baseMin = 0, baseMax = 0;
-    float killsMedian = 0, killsMin = 0, killsMax = 0;
-    int ends[4] = {0, 0, 0, 0}; // by RunEnd
-};
-
-float median(std::vector<float> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0f;
-}
-
-Figures summarise(const std::string& name, const std::vector<RunResult>& results) {
-    Figures f;
-    f.name = name;
-    f.runs = static_cast<int>(results.size());
-    std::vector<float> base;
-    std::vector<float> kills;
-    for (const RunResult& r : results) {
-        base.push_back(r.seconds);
-        kills.push_back(static_cast<float>(r.enemiesDestroyed));
-        ++f.ends[static_cast<int>(r.end)];
-    }
-    f.baseMedian = median(base);
-    f.baseMin = *std::min_element(base.begin(), base.end());
-    f.baseMax = *std::max_element(base.begin(), base.end());
-    f.killsMedian = median(kills);
-    f.killsMin = *std::min_element(kills.begin(), kills.end());
-    f.killsMax = *std::max_element(kills.begin(), kills.end());
-    return f;
-}
-
 // The running program, which serves as its own simulation worker.
 std::string selfPath() {
     std::vector<char> path(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
     return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : "";
-}
-
-std::string fixed(float value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-    return text;
-}
-
-std::string number(float value) {
-    // Medians of an even count may end in .5; whole numbers print bare.
-    return value == static_cast<float>(static_cast<int>(value)) ? std::to_string(int(value))
-                                                                : fixed(value, 1);
 }
 
 std::string pad(std::string text, std::size_t width, bool right = false) {
@@ -185,6 +140,24 @@ int runSimulate(const Options& options) {
     }
     if (all.empty()) {
         return 2;
+    }
+    const std::string campaign =
+        "Over the whole campaign: base stood " + fixed(median(everyBase), 1) +
+        " s (median), cleared " + std::to_string(cleared) + " of " + std::to_string(total) +
+        " runs (" + fixed(100.0f * static_cast<float>(cleared) / static_cast<float>(total), 0) +
+        " %).";
+    if (!options.report.empty()) {
+        const auto markdown = readWholeFile(options.report);
+        std::string error;
+        const auto updated =
+            markdown ? updateLevelsReport(*markdown, all, campaign, error) : std::nullopt;
+        if (!updated) {
+            std::cerr << options.report << ": error: "
+                      << (markdown ? error : std::string("cannot be read")) << "\n";
+            return 2;
+        }
+        std::cout << *updated;
+        return unreadable ? 2 : 0;
     }
     switch (options.format) {
     case Options::Format::Tsv:
