@@ -3,6 +3,7 @@
 #include "engine/core/Utf8.hpp"
 #include "game/objects/Tank.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -21,12 +22,21 @@ std::uint32_t shotsOf(const Tank& tank) {
     return static_cast<std::uint32_t>(tank.getShotsFired());
 }
 
-void traceLine(const std::wstring& reason) {
+void traceLine(std::wstring_view reason) {
     // Written as narrow UTF-8: a wide write would fix the stream's
     // orientation, after which every narrow line on standard output (the
     // bonus messages among them) would be silently dropped, or the other way
-    // round.
-    const std::string line = "[Randomize position] " + pyx::core::wideToUtf8(reason) + "\n";
+    // round. The reasons are plain ASCII, copied as they are; a line is
+    // traced at every change of direction, so it costs no conversion.
+    std::string line = "[Randomize position] ";
+    line.reserve(line.size() + reason.size() + 1);
+    if (std::all_of(reason.begin(), reason.end(), [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+        for (const wchar_t c : reason)
+            line += static_cast<char>(c);
+    } else {
+        line += pyx::core::wideToUtf8(std::wstring(reason));
+    }
+    line += '\n';
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
@@ -112,7 +122,7 @@ void BotController::setDirection(int dx, int dy) {
 }
 
 void BotController::randomizeDirection(bool excludeCurrent, bool excludeReverse,
-                                       const std::wstring& reason) {
+                                       std::wstring_view reason) {
     traceLine(reason);
 
     struct Direction {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ironmoat::cmn {
 
@@ -42,7 +43,7 @@ public:
     // Traces the reason, then draws a direction (leaving out the current one
     // and/or its reverse as asked), a stretch of 1 to 12 cells and whether to
     // keep pushing against an obstacle.
-    void randomizeDirection(bool excludeCurrent, bool excludeReverse, const std::wstring& reason);
+    void randomizeDirection(bool excludeCurrent, bool excludeReverse, std::wstring_view reason);
 
     // Read access to the walk's state.
     int directionX() const { return m_dx; }

@@ -103,9 +103,11 @@ std::shared_ptr<Tank> SpawnManager::createTank(const std::shared_ptr<Player>& pl
 
 void SpawnManager::update() {
     for (std::size_t p = 0; p < spawnPlayers.size(); ++p) {
-        const std::shared_ptr<Player> player = spawnPlayers[p];
+        // References, not copies: the lists do not change during the pass,
+        // and this runs for every controller in every tick.
+        const std::shared_ptr<Player>& player = spawnPlayers[p];
         for (std::size_t c = 0; c < player->controllers.size(); ++c) {
-            const std::shared_ptr<PlayerController> controller = player->controllers[c];
+            const std::shared_ptr<PlayerController>& controller = player->controllers[c];
             if (!controller || controller->hasObject())
                 continue;
             if (player->reserve == 0)

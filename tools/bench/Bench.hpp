@@ -91,6 +91,10 @@ private:
 };
 
 std::vector<Figure> runTickBench(int ticks);
+// The campaign simulated `runs` times a level as `ironmoat-mapcheck
+// --simulate` does: ticks per second on every core beside the bare world
+// tick rate on one core, so the cost around the world shows.
+std::vector<Figure> runSimulationBench(int runs);
 std::vector<Figure> runDataBench(const std::vector<std::string>& archives);
 // Menu and game frames through the real forms in an Application window
 // tree, beside a frame that only clears and presents.

@@ -11,6 +11,7 @@
 #include "engine/core/WeakSingleton.hpp"
 #include "engine/gui/GuiResources.hpp"
 #include "tools/bench/Bench.hpp"
+#include "tools/simulate/RunPool.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +43,7 @@ const char* const Help = "\n"
                          "  --idle S        seconds of idle CPU to measure at the menu (default "
                          "10)\n"
                          "  --match S       seconds of a running match to measure (default 15)\n"
-                         "  --only PART     one part only: tick, data, frame or process\n";
+                         "  --only PART     one part only: tick, sim, data, frame or process\n";
 
 std::string jsonText(const std::string& text) {
     std::string out;
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
         return ironmoat::bench::floorWindowMain();
     if (argc == 2 && !std::strcmp(argv[1], "--startup-replica"))
         return ironmoat::bench::startupReplicaMain();
+    // The simulation benchmark's worker processes.
+    if (argc == 2 && !std::strcmp(argv[1], "--simulate-worker"))
+        return ironmoat::tools::serveWorker(0, 3);
 
     std::string jsonPath = "bench.json";
     std::string only;
@@ -163,6 +167,8 @@ int main(int argc, char** argv) {
             add(ironmoat::bench::runDataBench(archives));
         if (wanted("tick"))
             add(ironmoat::bench::runTickBench(ticks));
+        if (wanted("sim"))
+            add(ironmoat::bench::runSimulationBench(20));
         if (wanted("frame"))
             add(ironmoat::bench::runFrameBench(frames));
         gui.reset();

@@ -6,6 +6,7 @@
 #include "game/objects/World.hpp"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 namespace ironmoat::tools {
@@ -19,21 +20,22 @@ using cmn::Terrain;
 // inside a tick, and controllers run between ticks). Built for every
 // decision, so it avoids walking and type-testing the whole object list.
 struct BaseCells {
-    enum : std::uint8_t { Base = 1, Ring = 2, Enemy = 4 };
-    std::array<std::uint8_t, Terrain::Size * Terrain::Size> flags{};
+    enum Kind { Base, Ring, Enemy, Kinds };
+    // One bit per cell, a word per row, a grid per kind: cheap to clear and
+    // to build for every decision.
+    std::array<std::array<std::uint32_t, Terrain::Size>, Kinds> rows{};
     bool baseStands = false;
 
-    void mark(int x, int y, std::uint8_t flag) {
+    void mark(int x, int y, Kind kind) {
         if (Terrain::inRange(x, y))
-            flags[static_cast<std::size_t>(y * Terrain::Size + x)] |= flag;
+            rows[kind][static_cast<std::size_t>(y)] |= 1u << x;
     }
-    bool has(std::uint8_t flag, int x, int y) const {
-        return (flags[static_cast<std::size_t>(y * Terrain::Size + x)] & flag) != 0;
+    bool has(Kind kind, int x, int y) const {
+        return (rows[kind][static_cast<std::size_t>(y)] >> x & 1u) != 0;
     }
 };
 
-BaseCells baseCellsOf(cmn::World& world) {
-    BaseCells cells;
+void baseCellsOf(cmn::World& world, BaseCells& cells) {
     for (const auto& player : world.players()) {
         if (player->team != 0)
             continue;
@@ -52,7 +54,7 @@ BaseCells baseCellsOf(cmn::World& world) {
     // while the game-over clock has not started.
     cells.baseStands = world.getGameOverTime() < 0.0f && !world.isFirstLevelPending();
     if (!cells.baseStands)
-        return cells;
+        return;
     for (const cmn::MapMarker& marker : world.terrain().markers()) {
         if (marker.digit != 1)
             continue;
@@ -62,7 +64,6 @@ BaseCells baseCellsOf(cmn::World& world) {
             for (int j = 0; j < 2; ++j)
                 cells.mark(marker.column + i, marker.row + j, BaseCells::Base);
     }
-    return cells;
 }
 
 // What a shell from the tank's centre towards (dx, dy) would strike first,
@@ -118,14 +119,27 @@ void HumanBot::update(bool hasFocus) {
     if (tank == nullptr || tank->world == nullptr) {
         return;
     }
-    const BaseCells own = baseCellsOf(*tank->world);
+    // What the bot sees is gathered only when a decision needs it, and each
+    // line of fire is traced once: most frames the tank is between cells
+    // and not firing, and need neither.
+    std::optional<BaseCells> own;
+    std::array<std::optional<Target>, 4> lines;
+    auto look = [&](int dx, int dy) {
+        const std::size_t index = dx < 0 ? 0 : dx > 0 ? 1 : dy < 0 ? 2 : 3;
+        if (!lines[index]) {
+            if (!own)
+                baseCellsOf(*tank->world, own.emplace());
+            lines[index] = firstHit(*tank, dx, dy, *own);
+        }
+        return *lines[index];
+    };
 
     // An enemy in a clear line: turn to it and fire, as a player would.
     // Only when free to turn, so that the tank's turn takes effect at once.
     if (tank->moveProgress <= 0.0f && tank->immobileTime <= 0.0f) {
         constexpr std::pair<int, int> directions[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& [dx, dy] : directions) {
-            if (firstHit(*tank, dx, dy, own) == Target::Enemy) {
+            if (look(dx, dy) == Target::Enemy) {
                 setLeft(dx < 0);
                 setRight(dx > 0);
                 setUp(dy < 0);
@@ -136,7 +150,7 @@ void HumanBot::update(bool hasFocus) {
         }
     }
 
-    if (!isFire() || !own.baseStands) {
+    if (!isFire() || tank->world->getGameOverTime() >= 0.0f || tank->world->isFirstLevelPending()) {
         return;
     }
     int turnX = tank->dirX;
@@ -150,8 +164,7 @@ void HumanBot::update(bool hasFocus) {
     } else if (isDown()) {
         turnX = 0, turnY = 1;
     }
-    if (firstHit(*tank, tank->dirX, tank->dirY, own) == Target::OwnBase ||
-        firstHit(*tank, turnX, turnY, own) == Target::OwnBase) {
+    if (look(tank->dirX, tank->dirY) == Target::OwnBase || look(turnX, turnY) == Target::OwnBase) {
         setFire(false);
     }
 }

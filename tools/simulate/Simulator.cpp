@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -86,7 +87,15 @@ RunResult Simulator::run(const std::string& bytes, std::uint32_t seed) {
             static_cast<int>(static_cast<long long>(frame) * TicksPerSecond / FramesPerSecond);
         bool over = false;
         for (; ticks < due && !over; ++ticks) {
-            world.update(TickSeconds);
+            if (m_timeWorld) {
+                const auto start = std::chrono::steady_clock::now();
+                world.update(TickSeconds);
+                result.worldSeconds += std::chrono::duration<double>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count();
+            } else {
+                world.update(TickSeconds);
+            }
             auto lock = world.acquireLock();
             const int spawned = static_cast<int>(enemy.basePerLevel - enemy.spawnsLeft);
             result.enemiesDestroyed = spawned - liveTanks(enemy);

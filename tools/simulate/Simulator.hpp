@@ -26,6 +26,9 @@ struct RunResult {
     int enemiesDestroyed = 0;
     // World ticks the run took.
     std::uint64_t ticks = 0;
+    // Wall seconds spent inside the world's ticks, when the simulator was
+    // asked to time them (`timeWorld`); 0 otherwise.
+    double worldSeconds = 0.0;
 };
 
 // Plays levels headless with the game's own world, objects and rules at the
@@ -50,12 +53,17 @@ public:
     // nothing else: not on earlier runs, nor on the process that runs it.
     RunResult run(const std::string& bytes, std::uint32_t seed);
 
+    // Whether runs time the world's ticks alone (for the benchmark, which
+    // sets the bare tick rate beside the whole simulation's).
+    void timeWorld(bool on) { m_timeWorld = on; }
+
 private:
     // Held for the simulator's life: the settings so the quiet logger stays
     // quiet, the resource manager so its threads start once, not per run.
     pyx::core::WeakSingleton<pyx::cmn::LoggerSettings> m_logSettings;
     std::optional<pyx::core::WeakSingleton<pyx::cmn::ResourceManager>> m_resources;
     int m_savedStdout = -1;
+    bool m_timeWorld = false;
 };
 
 } // namespace ironmoat::tools
