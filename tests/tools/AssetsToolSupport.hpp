@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace ironmoat::testing {
 
@@ -41,6 +43,20 @@ inline std::string quoted(const std::filesystem::path& path) {
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of `text`, each split into its fields at `separator`.
+inline std::vector<std::vector<std::string>> fieldsOf(const std::string& text, char separator) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, separator);)
+            fields.push_back(cell);
+        rows.push_back(fields);
+    }
+    return rows;
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {

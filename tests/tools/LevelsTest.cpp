@@ -87,14 +87,10 @@ TEST(ToolsLevels, CampaignFiguresMatchLevelsMdAndStayFair) {
 
     // | # | Name | Idea | median | range | destroyed | cleared/20 |
     int rows = 0;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        for (std::string cell; std::getline(row, cell, '|');)
-            cells.push_back(cell);
+    for (const auto& cells : fieldsOf(run.output, '|')) {
         if (cells.size() != 8 || cells[1].find_first_of("0123456789") != 1)
             continue;
+        const std::string line = cells[1] + "|" + cells[2];
         ++rows;
         const float median = std::stof(cells[4]);
         const int cleared = std::stoi(cells[7]);

@@ -321,15 +321,7 @@ TEST_F(ToolsMapcheck, SimulationRunsHeadlessAndGivesTheSameFiguresOnAnyNumberOfP
 
     // level, runs, base median/min/max, kills median/min/max, then cleared,
     // base fell, humans out, capped.
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(one.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');)
-            fields.push_back(cell);
-        rows.push_back(fields);
-    }
+    const auto rows = fieldsOf(one.output, '\t');
     ASSERT_EQ(rows.size(), 3u) << one.output;
     ASSERT_EQ(rows[1].size(), 12u) << one.output;
     EXPECT_EQ(rows[1][0], "open.mtc");

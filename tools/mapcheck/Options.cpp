@@ -102,6 +102,8 @@ Warnings (most likely not meant):
   - other bytes that read as open ground without being a blank (summed up
     per byte value, the rarest ones in one line)
   - enemy spawns whose 2x2 cells overlap another spawn's
+  - a human spawn in a pocket: a tank there cannot drive six cells away
+    (along a row or a column) without shooting something away
 
 Options:
   -q, --quiet   no grid preview, only the findings
