@@ -5,12 +5,15 @@
 #include "engine/gui/Application.hpp"
 #include "engine/gui/Button.hpp"
 #include "engine/gui/EditBox.hpp"
+#include "tools/editor/BalanceRunner.hpp"
 #include "tools/editor/ConfirmDialog.hpp"
 #include "tools/editor/FieldView.hpp"
 #include "tools/editor/Label.hpp"
 #include "tools/editor/ListView.hpp"
 #include "tools/editor/MapName.hpp"
 #include "tools/editor/PaletteButton.hpp"
+#include "tools/editor/PlayView.hpp"
+#include "tools/simulate/CampaignReference.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -132,6 +135,32 @@ void EditorForm::onAttached() {
         setStatus(problem.text, false);
     };
 
+    m_playButton = createChild<pyx::gui::Button>();
+    m_playButton->text = L"Play (F5)";
+    m_playButton->onClick = [this] { testPlay(0); };
+    m_playTwoButton = createChild<pyx::gui::Button>();
+    m_playTwoButton->text = L"2 players (F6)";
+    m_playTwoButton->onClick = [this] { testPlay(1); };
+    m_watchButton = createChild<pyx::gui::Button>();
+    m_watchButton->text = L"Watch (F7)";
+    m_watchButton->onClick = [this] { testPlay(2); };
+    m_balanceLabel = createChild<Label>();
+    m_balanceLabel->size = 14;
+    m_referenceLabel = createChild<Label>();
+    m_referenceLabel->size = 14;
+    m_referenceLabel->colour = sf::Color(190, 190, 190);
+
+    // The match is played in a window of its own over the whole editor.
+    if (const std::shared_ptr<pyx::gui::Window> parent = getParent()) {
+        m_play = std::make_shared<PlayView>(getApplication(), parent);
+        m_play->setParent(m_play, parent);
+        m_play->onFinished = [this](const std::wstring& how) {
+            setActive(true);
+            getApplication()->setFocus(getSelf());
+            setStatus(how, false);
+        };
+    }
+
     m_status = createChild<Label>();
     m_dialog = createChild<ConfirmDialog>();
 
@@ -193,7 +222,15 @@ void EditorForm::layout() {
         button->setRect({x, Margin + 82.f, buttonWidth, 34.f});
         x += buttonWidth + Gap;
     }
-    const float listsTop = Margin + 124.f;
+    const float thirdWidth = (width - 2.f * Gap) / 3.f;
+    x = left;
+    for (const auto& button : {m_playButton, m_playTwoButton, m_watchButton}) {
+        button->setRect({x, Margin + 124.f, thirdWidth, 34.f});
+        x += thirdWidth + Gap;
+    }
+    m_balanceLabel->setRect({left, Margin + 162.f, width, 20.f});
+    m_referenceLabel->setRect({left, Margin + 182.f, width, 20.f});
+    const float listsTop = Margin + 208.f;
     const float listsBottom = h - StatusHeight - Margin;
     const float listHeight = std::max(60.f, (listsBottom - listsTop - 2.f * 22.f - Gap) / 2.f);
     m_mapsLabel->setRect({left, listsTop, width, 20.f});
@@ -217,6 +254,7 @@ void EditorForm::update(float dt) {
     m_gridButton->text = m_field->showGrid ? L"Grid: on (G)" : L"Grid: off (G)";
     m_undoButton->setEnabled(m_document->canUndo());
     m_redoButton->setEnabled(m_document->canRedo());
+    updateBalance(dt);
 
     std::wstring where;
     if (m_document->readOnly()) {
@@ -286,11 +324,77 @@ void EditorForm::redo() {
     }
 }
 
+void EditorForm::enableBalance(const std::string& workerProgram) {
+    m_balance = std::make_unique<BalanceRunner>(workerProgram);
+}
+
+void EditorForm::updateBalance(float dt) {
+    const tools::CampaignReference& campaign = tools::CampaignReference::builtIn();
+    const auto text = [](float value) { return pyx::core::utf8ToWide(tools::fixed(value, 0)); };
+    m_referenceLabel->text = L"Campaign: " + text(campaign.medianBase()) + L" s median (" +
+                            text(campaign.lowestBase()) + L"-" + text(campaign.highestBase()) +
+                            L" s), cleared " + text(100.f * campaign.clearedShare()) + L" % (" +
+                            std::to_wstring(campaign.fewestCleared()) + L"-" +
+                            std::to_wstring(campaign.mostCleared()) + L" of " +
+                            std::to_wstring(campaign.runsPerLevel) + L")";
+    if (!m_balance) {
+        m_balanceLabel->text = L"This map: no balance figures in this build";
+        return;
+    }
+    const bool playable = std::none_of(m_problems.begin(), m_problems.end(),
+                                       [](const Problem& problem) { return problem.error; });
+    m_balance->setMap(m_document->map().serialize(), playable && m_checkedOnce);
+    m_balance->update(dt);
+    const BalanceRunner::State state = m_balance->state();
+    switch (state.phase) {
+    case BalanceRunner::Phase::NotPlayable:
+        m_balanceLabel->text = L"This map: fix its errors to see its balance";
+        m_balanceLabel->colour = sf::Color(190, 190, 190);
+        break;
+    case BalanceRunner::Phase::Settling:
+    case BalanceRunner::Phase::Running:
+        m_balanceLabel->text = L"This map: simulating 20 matches...";
+        m_balanceLabel->colour = sf::Color(190, 190, 190);
+        break;
+    case BalanceRunner::Phase::Done: {
+        const tools::Figures& f = state.figures;
+        m_balanceLabel->text = L"This map: base stood " + text(f.baseMedian) + L" s median (" +
+                               text(f.baseMin) + L"-" + text(f.baseMax) + L" s), cleared " +
+                               std::to_wstring(f.ends[0]) + L" of " + std::to_wstring(f.runs);
+        m_balanceLabel->colour = sf::Color(235, 235, 235);
+        break;
+    }
+    case BalanceRunner::Phase::Failed:
+        m_balanceLabel->text = L"This map: simulation failed: " + pyx::core::utf8ToWide(state.error);
+        m_balanceLabel->colour = sf::Color(255, 140, 120);
+        break;
+    }
+}
+
+void EditorForm::testPlay(int mode) {
+    if (!m_play || m_dialog->isShown())
+        return;
+    m_field->finishStroke();
+    const PlayView::Mode modes[] = {PlayView::Mode::OnePlayer, PlayView::Mode::TwoPlayers,
+                                    PlayView::Mode::Watch};
+    m_play->start(m_document->map().serialize(), modes[std::clamp(mode, 0, 2)]);
+    setActive(false);
+    getApplication()->setFocus(m_play);
+}
+
+bool EditorForm::testPlaying() const {
+    return m_play && m_play->playing();
+}
+
 bool EditorForm::onKeyPressed(const sf::Event::KeyEvent& key) {
     if (m_dialog->isShown() || key.alt || key.system) {
         return m_dialog->isShown();
     }
     const int code = static_cast<int>(key.code);
+    if (!key.control && code >= sf::Keyboard::F5 && code <= sf::Keyboard::F7) {
+        testPlay(code - sf::Keyboard::F5);
+        return true;
+    }
     if (key.control) {
         switch (code) {
         case sf::Keyboard::Z:

@@ -21,11 +21,13 @@ class EditBox;
 
 namespace ironmoat::editor {
 
+class BalanceRunner;
 class ConfirmDialog;
 class FieldView;
 class Label;
 class ListView;
 class PaletteButton;
+class PlayView;
 
 // The editor's one form: the palette at the left, the field in the middle,
 // the map's name, the file buttons, the map list and the problem list at
@@ -70,6 +72,16 @@ public:
 
     // Runs the map checks with this function after every change.
     void setChecker(Checker checker) { m_checker = std::move(checker); }
+    // Simulates the map in the background after every settled change, with
+    // worker processes of `workerProgram` (which answers
+    // `--simulate-worker`), and shows its figures beside the campaign's.
+    void enableBalance(const std::string& workerProgram);
+
+    // Plays the map as drawn inside this window (F5 one player, F6 two,
+    // F7 Watch: the simulator's bots in both human slots); Escape or the end
+    // of the match comes back with the map and its history untouched.
+    void testPlay(int mode);
+    bool testPlaying() const;
 
     void selectTool(Tool tool);
     Tool tool() const { return m_tool; }
@@ -89,6 +101,7 @@ private:
     void runChecks();
     void undo();
     void redo();
+    void updateBalance(float dt);
 
     std::shared_ptr<MapDocument> m_document;
     MapCatalog m_catalog;
@@ -109,6 +122,10 @@ private:
     std::shared_ptr<ListView> m_maps;
     std::shared_ptr<ListView> m_problemList;
     std::shared_ptr<ConfirmDialog> m_dialog;
+    std::shared_ptr<pyx::gui::Button> m_playButton, m_playTwoButton, m_watchButton;
+    std::shared_ptr<Label> m_balanceLabel, m_referenceLabel;
+    std::shared_ptr<PlayView> m_play;
+    std::unique_ptr<BalanceRunner> m_balance;
 };
 
 } // namespace ironmoat::editor

@@ -1,6 +1,7 @@
 #include "tools/mapcheck/Commands.hpp"
 #include "tools/mapcheck/LevelFile.hpp"
 #include "tools/mapcheck/LevelsReport.hpp"
+#include "tools/simulate/CampaignReference.hpp"
 #include "tools/simulate/Figures.hpp"
 #include "tools/simulate/RunPool.hpp"
 
@@ -172,6 +173,8 @@ int runSimulate(const Options& options) {
                   << " s (median), cleared " << cleared << " of " << total << " runs ("
                   << fixed(100.0f * static_cast<float>(cleared) / static_cast<float>(total), 0)
                   << " %)\n";
+        // A level's figures mean little alone: beside them, the campaign's.
+        std::cout << CampaignReference::builtIn().summary() << "\n";
         break;
     }
     return unreadable ? 2 : 0;

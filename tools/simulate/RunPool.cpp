@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -155,7 +156,11 @@ bool startWorker(const std::string& program, Worker& worker) {
     return true;
 }
 
-void stopWorker(Worker& worker) {
+void stopWorker(Worker& worker, bool now) {
+    // A worker stopped halfway would finish its match first; nobody waits
+    // for that.
+    if (now && worker.pid > 0)
+        ::kill(worker.pid, SIGTERM);
     if (worker.toWorker >= 0)
         ::close(worker.toWorker);
     if (worker.fromWorker >= 0)
@@ -181,9 +186,12 @@ int RunPool::allCores() {
 
 std::optional<std::vector<RunResult>> RunPool::run(const std::vector<std::string>& levels,
                                                    const std::vector<RunJob>& jobs,
-                                                   std::string& error) const {
-    if (m_processes > 1 && jobs.size() > 1)
-        return runInWorkers(levels, jobs, error);
+                                                   std::string& error,
+                                                   const std::atomic<bool>* cancel) const {
+    // A caller that may cancel runs in workers even on one core: only a
+    // process of its own can be stopped halfway through a match.
+    if ((m_processes > 1 || cancel != nullptr) && !jobs.empty())
+        return runInWorkers(levels, jobs, error, cancel);
     std::vector<RunResult> results;
     results.reserve(jobs.size());
     Simulator simulator;
@@ -194,15 +202,16 @@ std::optional<std::vector<RunResult>> RunPool::run(const std::vector<std::string
 
 std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<std::string>& levels,
                                                             const std::vector<RunJob>& jobs,
-                                                            std::string& error) const {
+                                                            std::string& error,
+                                                            const std::atomic<bool>* cancel) const {
     // A worker that dies must not take this process with it.
     struct sigaction ignore {};
     struct sigaction previous {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
 
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(m_processes), jobs.size());
+    const std::size_t count = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(1, m_processes)), jobs.size());
     std::vector<Worker> workers(count);
     std::vector<RunResult> results(jobs.size());
     std::size_t nextJob = 0, done = 0;
@@ -250,7 +259,13 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
         std::vector<pollfd> polls;
         for (const Worker& worker : workers)
             polls.push_back({worker.fromWorker, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
+        if (cancel != nullptr && cancel->load()) {
+            error = "cancelled";
+            failed = true;
+            break;
+        }
+        // With a caller that may cancel, look up now and then.
+        if (::poll(polls.data(), polls.size(), cancel != nullptr ? 50 : -1) < 0) {
             if (errno == EINTR)
                 continue;
             error = std::string("waiting for the workers failed: ") + std::strerror(errno);
@@ -295,7 +310,7 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
     }
 
     for (Worker& worker : workers)
-        stopWorker(worker);
+        stopWorker(worker, failed);
     ::sigaction(SIGPIPE, &previous, nullptr);
     if (failed)
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "tools/simulate/Simulator.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -29,9 +30,11 @@ public:
     // Plays every job and returns the results in the order of `jobs`, the
     // same whatever the number of processes. Empty, with the reason in
     // `error`, when a worker cannot be started or dies.
+    // `cancel`, when given, is watched while the workers run: once it is
+    // set the workers are stopped and the result is empty ("cancelled").
     std::optional<std::vector<RunResult>> run(const std::vector<std::string>& levels,
-                                              const std::vector<RunJob>& jobs,
-                                              std::string& error) const;
+                                              const std::vector<RunJob>& jobs, std::string& error,
+                                              const std::atomic<bool>* cancel = nullptr) const;
 
     // This machine's cores (at least 1).
     static int allCores();
@@ -39,7 +42,8 @@ public:
 private:
     std::optional<std::vector<RunResult>> runInWorkers(const std::vector<std::string>& levels,
                                                        const std::vector<RunJob>& jobs,
-                                                       std::string& error) const;
+                                                       std::string& error,
+                                                       const std::atomic<bool>* cancel) const;
 
     std::string m_workerProgram;
     int m_processes;
