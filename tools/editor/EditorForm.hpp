@@ -35,6 +35,9 @@ class PlayView;
 // opening, saving, undo and quitting, asking first where work could be lost.
 class EditorForm : public pyx::gui::Window {
 public:
+    // The title of the editor's window.
+    static constexpr const wchar_t* Title = L"IronMoat map editor";
+
     // A problem found by the map checks, with the cells it concerns.
     struct Problem {
         bool error = false;

@@ -1,6 +1,9 @@
 #include "tools/editor/PlayView.hpp"
 
+#include "tools/editor/EditorForm.hpp"
+
 #include "engine/graphics/Camera.hpp"
+#include "engine/gui/Application.hpp"
 #include "engine/platform/MousePlatform.hpp"
 #include "game/controllers/PlayerController.hpp"
 #include "game/forms/HudPanel.hpp"
@@ -9,6 +12,7 @@
 #include "game/objects/World.hpp"
 #include "tools/simulate/HumanBot.hpp"
 
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
@@ -55,23 +59,34 @@ void PlayView::stop() {
         finish(L"Test play stopped (Escape) after " + summary());
 }
 
+void PlayView::showTitle(const std::wstring& title) {
+    if (const auto& window = getApplication()->getWindow())
+        window->setTitle(title);
+}
+
 void PlayView::finish(const std::wstring& how) {
     m_world.reset();
+    m_destroyedShown = -1;
+    showTitle(EditorForm::Title);
     setActive(false);
     if (onFinished)
         onFinished(how);
 }
 
-std::wstring PlayView::summary() const {
+int PlayView::destroyed() const {
     const auto lock = m_world->acquireLock();
     const cmn::Player& enemy = *m_world->players().front();
     int live = 0;
     for (const auto& controller : enemy.controllers)
         live += controller && controller->hasObject() ? 1 : 0;
-    const int destroyed = static_cast<int>(enemy.basePerLevel - enemy.spawnsLeft) - live;
+    return static_cast<int>(enemy.basePerLevel - enemy.spawnsLeft) - live;
+}
+
+std::wstring PlayView::summary() const {
     wchar_t text[160];
     std::swprintf(text, sizeof text / sizeof text[0], L"%.1f s: %d of %u enemy tanks destroyed.",
-                  static_cast<double>(m_ticks) * TickSeconds, destroyed, enemy.basePerLevel);
+                  static_cast<double>(m_ticks) * TickSeconds, destroyed(),
+                  cmn::match::EnemyTanksPerLevel);
     return text;
 }
 
@@ -80,6 +95,12 @@ void PlayView::onTick(std::uint64_t) {
         return;
     m_world->update(TickSeconds);
     ++m_ticks;
+    if (const int now = destroyed(); now != m_destroyedShown) {
+        m_destroyedShown = now;
+        showTitle(std::wstring(EditorForm::Title) + L" - test play: " + std::to_wstring(now) +
+                  L" of " + std::to_wstring(cmn::match::EnemyTanksPerLevel) +
+                  L" enemy tanks destroyed (Escape returns)");
+    }
     bool over = false, cleared = false, baseFell = false;
     {
         const auto lock = m_world->acquireLock();

@@ -42,16 +42,22 @@ public:
     // which read the keyboard themselves.
     bool onKeyPressed(const sf::Event::KeyEvent& key) override;
 
+    // While a match runs, the window's title tells so and counts the enemy
+    // tanks destroyed; the editor's own title comes back with the editor.
     // Called once when a match ends, with a sentence on how it went.
     std::function<void(const std::wstring&)> onFinished;
 
 private:
     void finish(const std::wstring& how);
+    // Enemy tanks destroyed so far.
+    int destroyed() const;
     std::wstring summary() const;
+    void showTitle(const std::wstring& title);
 
     std::unique_ptr<cmn::World> m_world;
     Mode m_mode = Mode::OnePlayer;
     std::uint64_t m_ticks = 0;
+    int m_destroyedShown = -1;
 };
 
 } // namespace ironmoat::editor

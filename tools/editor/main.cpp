@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // Terrain pictures pick their variants with rand, as in the game.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    ironmoat::cmn::GameRuntime runtime("IronMoat map editor");
+    ironmoat::cmn::GameRuntime runtime(ironmoat::editor::EditorForm::Title);
     pyx::gui::Application& application = runtime.application();
     auto form = std::make_shared<ironmoat::editor::EditorForm>(&application,
                                                                application.getDesktop());
