@@ -70,8 +70,8 @@ MAP ?=
 edit: build
 	cd $(BUILD)/game && ./ironmoat-editor $(MAP)
 
-# Runs a command under an X server: the caller's display when there is one,
-# else a private Xvfb with Mesa's software OpenGL.
+# Runs a command under a private Xvfb with Mesa's software OpenGL, also when
+# DISPLAY is set: nothing a test does reaches the caller's desktop.
 XRUN = tools/scripts/with-display.sh
 
 test: build
@@ -180,7 +180,7 @@ sheet: deps configure
 
 # Every campaign level on one sheet for the README, each with its number and
 # the name from data/levels/LEVELS.md, drawn with the game's own pictures from
-# its built archives under an X server (a private Xvfb when DISPLAY is unset).
+# its built archives under a private Xvfb.
 levels-sheet: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target ironmoat-mapcheck game_data
 	@mkdir -p docs/images
@@ -188,7 +188,7 @@ levels-sheet: deps configure
 	  --names data/levels/LEVELS.md data/levels/Dunmark-level-*.mtc
 
 # Pictures of the menu and of a match in progress for the README, taken from
-# the real game under an X server (a private Xvfb when DISPLAY is unset).
+# the real game under a private Xvfb.
 screenshots: build
 	tools/scripts/screenshots.sh $(BUILD)
 
