@@ -74,13 +74,21 @@ edit: build
 # DISPLAY is set: nothing a test does reaches the caller's desktop.
 XRUN = tools/scripts/with-display.sh
 
-test: build
-	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'
-	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -L "soak|valgrind"'
-	$(MAKE) test-windows
-	$(MAKE) test-asan
-	$(MAKE) test-tsan
-	$(MAKE) fuzz-smoke
+# Each phase's wall seconds go to $(PHASES); the table is printed at the end,
+# or at once when a phase fails.
+PHASES = $(BUILD)/test-phases.txt
+PHASE = tools/scripts/phase.sh $(PHASES)
+
+test: deps configure
+	@rm -f $(PHASES)
+	$(PHASE) build $(MAKE) build
+	$(PHASE) release-suites $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'
+	$(PHASE) soak-valgrind $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -L "soak|valgrind"'
+	$(PHASE) windows $(MAKE) test-windows
+	$(PHASE) asan $(MAKE) test-asan
+	$(PHASE) tsan $(MAKE) test-tsan
+	$(PHASE) fuzz-smoke $(MAKE) fuzz-smoke
+	@tools/scripts/phase.sh --table $(PHASES)
 
 test-unit: build
 	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'

@@ -23,6 +23,7 @@ TEST(ToolsHelp, EveryToolPrintsItsUsageAndSucceeds) {
         binaryDir() / "tools/pyxarc/pyxarc",
         sourceDir() / "tools/fuzz/build.sh",
         sourceDir() / "tools/fuzz/run.sh",
+        sourceDir() / "tools/scripts/phase.sh",
         sourceDir() / "tools/scripts/screenshots.sh",
         sourceDir() / "tools/scripts/test-windows.sh",
         sourceDir() / "tools/scripts/windows-deps.sh",
