@@ -149,8 +149,9 @@ fuzz-smoke: deps
 	FUZZ_DATA=$(abspath $(BUILD))/game/data tools/fuzz/run.sh 10
 
 # The Windows build, cross-compiled with mingw-w64: SFML and FreeType are
-# built once from Debian's source packages into $(WIN_BUILD)/deps (kept
-# there, so later runs skip it), the game and its Windows platform layer in
+# built from Debian's source packages once per version into a cache outside
+# the clone (~/.cache/ironmoat/windows-deps-KEY, linked as
+# $(WIN_BUILD)/deps/prefix), the game and its Windows platform layer in
 # $(WIN_BUILD)/game; the archives are the ones the host build packs.
 WIN_CMAKE = cmake -S . -B $(WIN_BUILD)/game \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
