@@ -134,7 +134,8 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/sanitizers/tsan.supp \
 	  $(XRUN) sh -c 'cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L threads -R "^(Core|Common|Thread|Logger|Weak|Blocking|Resource|Tick)"'
 
-# libFuzzer targets (clang, ASan/UBSan) over the archive reader, the level
+# libFuzzer targets (clang, ASan/UBSan; built by CMake in build-fuzz with
+# IRONMOAT_FUZZ, so header changes are tracked) over the archive reader, the level
 # reader and map checker, the UTF-8 conversions, path normalization and
 # `pyxarc verify`. Runs in a temporary folder; crashing inputs are kept under
 # build-fuzz/artifacts/. FUZZ_SECONDS is per target; FUZZ_TARGETS picks some
@@ -142,11 +143,13 @@ test-tsan: deps
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
+FUZZ_RUN = FUZZ_DATA=$(abspath $(BUILD))/game/data JOBS=$(JOBS) FUZZ_WERROR=$(WERROR) tools/fuzz/run.sh
+
 fuzz: deps
-	FUZZ_DATA=$(abspath $(BUILD))/game/data tools/fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	$(FUZZ_RUN) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 fuzz-smoke: deps
-	FUZZ_DATA=$(abspath $(BUILD))/game/data tools/fuzz/run.sh 10
+	$(FUZZ_RUN) 10
 
 # The Windows build, cross-compiled with mingw-w64: SFML and FreeType are
 # built from Debian's source packages once per version into a cache outside
@@ -206,4 +209,4 @@ bench: build
 	$(XRUN) sh -c 'cd $(BUILD)/game && ../tools/bench/ironmoat-bench --json bench.json'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) build-fuzz dist

@@ -21,7 +21,6 @@ TEST(ToolsHelp, EveryToolPrintsItsUsageAndSucceeds) {
         binaryDir() / "tools/mapcheck/ironmoat-mapcheck",
         binaryDir() / "game/ironmoat-editor",
         binaryDir() / "tools/pyxarc/pyxarc",
-        sourceDir() / "tools/fuzz/build.sh",
         sourceDir() / "tools/fuzz/run.sh",
         sourceDir() / "tools/scripts/phase.sh",
         sourceDir() / "tools/scripts/screenshots.sh",
