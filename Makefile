@@ -70,20 +70,25 @@ MAP ?=
 edit: build
 	cd $(BUILD)/game && ./ironmoat-editor $(MAP)
 
-# Runs a command under an X server: the caller's display when there is one,
-# else a private Xvfb with Mesa's software OpenGL.
+# Runs a command under a private Xvfb with Mesa's software OpenGL, also when
+# DISPLAY is set: nothing a test does reaches the caller's desktop.
 XRUN = tools/scripts/with-display.sh
 
-test: build
-	# A test that fails is run once more before the run fails: the editor's
-	# end-to-end test, driven by real X input, has failed now and then on a
-	# busy machine; the failure still shows in the output.
-	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2 -LE "soak|valgrind"'
-	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -L "soak|valgrind"'
-	$(MAKE) test-windows
-	$(MAKE) test-asan
-	$(MAKE) test-tsan
-	$(MAKE) fuzz-smoke
+# Each phase's wall seconds go to $(PHASES); the table is printed at the end,
+# or at once when a phase fails.
+PHASES = $(BUILD)/test-phases.txt
+PHASE = tools/scripts/phase.sh $(PHASES)
+
+test: deps configure
+	@rm -f $(PHASES)
+	$(PHASE) build $(MAKE) build
+	$(PHASE) release-suites $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'
+	$(PHASE) soak-valgrind $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -L "soak|valgrind"'
+	$(PHASE) windows $(MAKE) test-windows
+	$(PHASE) asan $(MAKE) test-asan
+	$(PHASE) tsan $(MAKE) test-tsan
+	$(PHASE) fuzz-smoke $(MAKE) fuzz-smoke
+	@tools/scripts/phase.sh --table $(PHASES)
 
 test-unit: build
 	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'
@@ -129,7 +134,8 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/sanitizers/tsan.supp \
 	  $(XRUN) sh -c 'cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L threads -R "^(Core|Common|Thread|Logger|Weak|Blocking|Resource|Tick)"'
 
-# libFuzzer targets (clang, ASan/UBSan) over the archive reader, the level
+# libFuzzer targets (clang, ASan/UBSan; built by CMake in build-fuzz with
+# IRONMOAT_FUZZ, so header changes are tracked) over the archive reader, the level
 # reader and map checker, the UTF-8 conversions, path normalization and
 # `pyxarc verify`. Runs in a temporary folder; crashing inputs are kept under
 # build-fuzz/artifacts/. FUZZ_SECONDS is per target; FUZZ_TARGETS picks some
@@ -137,15 +143,18 @@ test-tsan: deps
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
+FUZZ_RUN = FUZZ_DATA=$(abspath $(BUILD))/game/data JOBS=$(JOBS) FUZZ_WERROR=$(WERROR) tools/fuzz/run.sh
+
 fuzz: deps
-	FUZZ_DATA=$(abspath $(BUILD))/game/data tools/fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	$(FUZZ_RUN) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 fuzz-smoke: deps
-	FUZZ_DATA=$(abspath $(BUILD))/game/data tools/fuzz/run.sh 10
+	$(FUZZ_RUN) 10
 
 # The Windows build, cross-compiled with mingw-w64: SFML and FreeType are
-# built once from Debian's source packages into $(WIN_BUILD)/deps (kept
-# there, so later runs skip it), the game and its Windows platform layer in
+# built from Debian's source packages once per version into a cache outside
+# the clone (~/.cache/ironmoat/windows-deps-KEY, linked as
+# $(WIN_BUILD)/deps/prefix), the game and its Windows platform layer in
 # $(WIN_BUILD)/game; the archives are the ones the host build packs.
 WIN_CMAKE = cmake -S . -B $(WIN_BUILD)/game \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
@@ -180,7 +189,7 @@ sheet: deps configure
 
 # Every campaign level on one sheet for the README, each with its number and
 # the name from data/levels/LEVELS.md, drawn with the game's own pictures from
-# its built archives under an X server (a private Xvfb when DISPLAY is unset).
+# its built archives under a private Xvfb.
 levels-sheet: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target ironmoat-mapcheck game_data
 	@mkdir -p docs/images
@@ -197,7 +206,7 @@ levels-report: deps configure
 	mv $(BUILD)/LEVELS.md.new data/levels/LEVELS.md
 
 # Pictures of the menu and of a match in progress for the README, taken from
-# the real game under an X server (a private Xvfb when DISPLAY is unset).
+# the real game under a private Xvfb.
 screenshots: build
 	tools/scripts/screenshots.sh $(BUILD)
 
@@ -209,4 +218,4 @@ bench: build
 	$(XRUN) sh -c 'cd $(BUILD)/game && ../tools/bench/ironmoat-bench --json bench.json'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) build-fuzz dist

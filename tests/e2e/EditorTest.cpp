@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -66,6 +67,11 @@ bool statusShowsError(const sf::Image& image) {
         }
     }
     return false;
+}
+
+// A question of the editor covers the middle of the window in its light grey.
+bool questionShown(const sf::Image& image) {
+    return image.getPixel(640, 300) == sf::Color(240, 240, 240);
 }
 
 // Brick pictures are mostly red-brown; the ground is dark and grey-green.
@@ -147,8 +153,9 @@ protected:
         clickAt(window, FieldLeft + Cell * (cx + 1), FieldTop + Cell * (cy + 1));
     }
 
+    // Waits at most 10 s for the file to hold exactly these bytes.
     bool waitForFile(const fs::path& file, const std::string& bytes) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 200; ++i) {
             if (fs::exists(file) && readFile(file) == bytes) {
                 return true;
             }
@@ -187,28 +194,38 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
                                             {24, "        2   1             "}});
     ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved);
 
-    // A second stroke, undone: saving again writes the map without it.
+    // A second stroke of water, saved, then undone and saved again: the file
+    // holds the stroke, then the map without it.
     key(XK_Escape); // out of the name field: digits pick the palette again
     key(XK_5);
     dragCells(window, 1, 2, 10, 20, 10);
+    ctrl(XK_s);
+    ASSERT_TRUE(waitForFile(saved, levelWith({{0, "0                       0 "},
+                                              {5, "   bbbbbbbbbb             "},
+                                              {10, "  -------------------     "},
+                                              {24, "        2   1             "}})))
+        << readFile(saved);
     ctrl(XK_z);
     ctrl(XK_s);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(readFile(saved), expected);
+    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved);
     // Erasing with the right button, then undo: the cells come back.
     dragCells(window, 3, 3, 5, 6, 5);
+    ctrl(XK_s);
+    ASSERT_TRUE(waitForFile(saved, levelWith({{0, "0                       0 "},
+                                              {5, "       bbbbbb             "},
+                                              {24, "        2   1             "}})))
+        << readFile(saved);
     ctrl(XK_z);
     ctrl(XK_s);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(readFile(saved), expected);
+    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved);
 
-    // A name with a path separator: a message, and nothing written.
+    // A name with a path separator: a message, and nothing written (the
+    // refusal is decided before the frame that shows it).
     clickAt(window, NameX, NameY);
     ctrl(XK_a);
     x.typeText("bad/name");
     ctrl(XK_s);
     EXPECT_TRUE(x.waitForShot(window, statusShowsError, 5s).has_value());
-    std::this_thread::sleep_for(300ms);
     std::vector<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.path() / "maps")) {
         files.push_back(entry.path().filename().string());
@@ -241,16 +258,18 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
     EXPECT_FALSE(cellLooksBrick(*shot, 3, 6));
 
     // An unsaved change: the close box asks instead of closing; Escape
-    // keeps editing, and Discard in the question ends the editor without
-    // writing.
+    // takes the question away and keeps editing, and Discard in the
+    // question ends the editor without writing.
     key(XK_3);
     clickCell(window, 20, 20);
     x.sendDeleteWindow(window);
-    EXPECT_FALSE(editor->waitForExit(1500ms).has_value());
+    ASSERT_TRUE(x.waitForShot(window, questionShown, 5s).has_value())
+        << "the close box did not ask about the unsaved change";
     key(XK_Escape);
-    EXPECT_FALSE(editor->waitForExit(500ms).has_value());
+    EXPECT_TRUE(x.waitForShot(window, std::not_fn(questionShown), 5s).has_value());
+    EXPECT_FALSE(editor->waitForExit(0ms).has_value()) << "Escape ended the editor";
     x.sendDeleteWindow(window);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.waitForShot(window, questionShown, 5s).has_value());
     clickAt(window, 660, 397); // "Discard", the middle answer of the question
     EXPECT_EQ(editor->waitForExit(10s), std::optional<int>(0));
     EXPECT_EQ(readFile(saved), expected);
@@ -291,7 +310,6 @@ TEST_F(E2eEditor, RewritesATypedMapCopiesACampaignLevelAndAsksBeforeReplacingAMa
     ASSERT_TRUE(opened) << "a double click on level 01 did not open it";
     ctrl(XK_s);
     EXPECT_TRUE(x.waitForShot(window, statusShowsError, 5s).has_value());
-    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(
         std::distance(fs::directory_iterator(folder.path() / "maps"), fs::directory_iterator()), 1);
 
@@ -312,12 +330,11 @@ TEST_F(E2eEditor, RewritesATypedMapCopiesACampaignLevelAndAsksBeforeReplacingAMa
     ctrl(XK_a);
     x.typeText("typed");
     ctrl(XK_s);
-    const auto questionShown = [](const sf::Image& i) {
-        return i.getPixel(640, 300) == sf::Color(240, 240, 240);
-    };
     EXPECT_TRUE(x.waitForShot(window, questionShown, 5s).has_value());
+    // A chosen answer is carried out before the frame that no longer shows
+    // the question.
     key(XK_Escape);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x.waitForShot(window, std::not_fn(questionShown), 5s).has_value());
     EXPECT_EQ(readFile(typed), typedBytes);
     ctrl(XK_s);
     EXPECT_TRUE(x.waitForShot(window, questionShown, 5s).has_value());

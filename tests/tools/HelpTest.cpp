@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ironmoat::testing;
@@ -20,8 +21,8 @@ TEST(ToolsHelp, EveryToolPrintsItsUsageAndSucceeds) {
         binaryDir() / "tools/mapcheck/ironmoat-mapcheck",
         binaryDir() / "game/ironmoat-editor",
         binaryDir() / "tools/pyxarc/pyxarc",
-        sourceDir() / "tools/fuzz/build.sh",
         sourceDir() / "tools/fuzz/run.sh",
+        sourceDir() / "tools/scripts/phase.sh",
         sourceDir() / "tools/scripts/screenshots.sh",
         sourceDir() / "tools/scripts/test-windows.sh",
         sourceDir() / "tools/scripts/windows-deps.sh",
@@ -43,6 +44,49 @@ TEST(ToolsHelp, EveryToolPrintsItsUsageAndSucceeds) {
         EXPECT_EQ(usage.rfind("usage: ", 0), 0u) << usage;
         EXPECT_EQ(readFile(err), "");
         fs::remove(out);
+        fs::remove(err);
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+}
+
+// The tools whose command lines go through CLI11 print the project's
+// version, and refuse a mistake (garbage for a number included) with one
+// line on standard error and status 2, doing no work.
+TEST(ToolsHelp, VersionAndMistakesOfTheCommandLine) {
+    const std::string cmake = readFile(sourceDir() / "CMakeLists.txt");
+    const std::string marker = "project(IronMoat VERSION ";
+    const std::size_t at = cmake.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::string version = cmake.substr(
+        at + marker.size(), cmake.find_first_of(" )", at + marker.size()) - (at + marker.size()));
+    const TempDir dir;
+    const fs::path err = dir.path() / "err";
+    const fs::path bench = binaryDir() / "tools/bench/ironmoat-bench";
+    const fs::path assetgen = binaryDir() / "tools/assetgen/assetgen";
+    const fs::path pyxarc = binaryDir() / "tools/pyxarc/pyxarc";
+    for (const fs::path& tool : {bench, assetgen, pyxarc}) {
+        const CommandResult run = runCommand(quoted(tool) + " --version");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, tool.filename().string() + " " + version + "\n");
+    }
+    const std::string mistakes[] = {
+        quoted(bench) + " --ticks 12abc",
+        quoted(bench) + " --frames 0",
+        quoted(bench) + " --idle x",
+        quoted(bench) + " --only everything",
+        quoted(bench) + " --launches",
+        quoted(assetgen) + " --icons only-a-folder",
+        quoted(assetgen) + " out --sheet s.png",
+        quoted(pyxarc) + " list a.dat b.dat",
+    };
+    for (const std::string& mistake : mistakes) {
+        SCOPED_TRACE(mistake);
+        const int status = std::system(
+            ("cd " + quoted(dir.path()) + " && " + mistake + " 2>" + quoted(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string text = readFile(err);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         fs::remove(err);
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }

@@ -180,7 +180,7 @@ TEST_F(ToolsPyxarc, ErrorsAreOneLineAndLeaveNothingBehind) {
     const std::vector<Case> cases = {
         {"", 2, "no verb"},
         {"frobnicate keep.dat", 2, "frobnicate"},
-        {"list", 2, "no archive"},
+        {"list", 2, "ARCHIVE is required"},
         {"create keep.dat missing=nothere.bin", 2, "nothere.bin"},
         {"create keep.dat nofolder", 2, "nofolder"},
         {"create keep.dat '../up=src/f.txt'", 2, "../up"},

@@ -5,17 +5,18 @@
 //   ironmoat-bench [--json PATH] [--ticks N] [--frames N] [--launches N]
 //                  [--idle SECONDS] [--match SECONDS] [--only
 //                  tick|data|frame|process]
+// Numbers out of range or not numbers at all are refused (status 2), not
+// read as 0.
 
 #include "engine/common/Logger.hpp"
 #include "engine/common/ResourceManager.hpp"
 #include "engine/core/WeakSingleton.hpp"
 #include "engine/gui/GuiResources.hpp"
 #include "tools/bench/Bench.hpp"
+#include "tools/cli/CommandLine.hpp"
 #include "tools/simulate/RunPool.hpp"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,24 +27,22 @@ using ironmoat::bench::Figure;
 
 namespace {
 
-const char* const Usage = "usage: ironmoat-bench [--json PATH] [--ticks N] [--frames N] "
-                          "[--launches N] [--idle S] [--match S] [--only PART]\n";
-
-const char* const Help = "\n"
-                         "Run from the game's runtime folder (where ironmoat and data/*.dat lie), "
-                         "under\n"
-                         "an X server. Prints a table of figures beside their floors and targets "
-                         "and\n"
-                         "writes the same figures as JSON.\n"
-                         "\n"
-                         "  --json PATH     where the JSON goes (default bench.json)\n"
-                         "  --ticks N       match ticks to time (default 12000)\n"
-                         "  --frames N      menu and game frames to time (default 600)\n"
-                         "  --launches N    game start-ups to time (default 5)\n"
-                         "  --idle S        seconds of idle CPU to measure at the menu (default "
-                         "10)\n"
-                         "  --match S       seconds of a running match to measure (default 15)\n"
-                         "  --only PART     one part only: tick, sim, data, frame or process\n";
+const char* const Help =
+    "usage: ironmoat-bench [--json PATH] [--ticks N] [--frames N] [--launches N] [--idle S]\n"
+    "                      [--match S] [--only PART]\n"
+    "\n"
+    "Run from the game's runtime folder (where ironmoat and data/*.dat lie), under\n"
+    "an X server. Prints a table of figures beside their floors and targets and\n"
+    "writes the same figures as JSON.\n"
+    "\n"
+    "  --json PATH     where the JSON goes (default bench.json)\n"
+    "  --ticks N       match ticks to time (default 12000)\n"
+    "  --frames N      menu and game frames to time (default 600)\n"
+    "  --launches N    game start-ups to time (default 5)\n"
+    "  --idle S        seconds of idle CPU to measure at the menu (default 10)\n"
+    "  --match S       seconds of a running match to measure (default 15)\n"
+    "  --only PART     one part only: tick, sim, data, frame or process\n"
+    "  --version       the program's version\n";
 
 std::string jsonText(const std::string& text) {
     std::string out;
@@ -96,10 +95,7 @@ void printTable(const std::vector<Figure>& figures) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::printf("%s%s", Usage, Help);
-        return 0;
-    }
+    // The modes the benchmark starts itself in as a child process.
     if (argc == 2 && !std::strcmp(argv[1], "--floor-window"))
         return ironmoat::bench::floorWindowMain();
     if (argc == 2 && !std::strcmp(argv[1], "--startup-replica"))
@@ -115,27 +111,17 @@ int main(int argc, char** argv) {
     int launches = 5;
     double idleSeconds = 10.0;
     double matchSeconds = 15.0;
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--json") && hasValue)
-            jsonPath = argv[++i];
-        else if (!std::strcmp(argv[i], "--only") && hasValue)
-            only = argv[++i];
-        else if (!std::strcmp(argv[i], "--launches") && hasValue)
-            launches = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--idle") && hasValue)
-            idleSeconds = std::max(1.0, std::atof(argv[++i]));
-        else if (!std::strcmp(argv[i], "--match") && hasValue)
-            matchSeconds = std::max(1.0, std::atof(argv[++i]));
-        else if (!std::strcmp(argv[i], "--ticks") && hasValue)
-            ticks = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--frames") && hasValue)
-            frames = std::max(1, std::atoi(argv[++i]));
-        else {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-    }
+    ironmoat::cli::CommandLine line("ironmoat-bench", Help);
+    CLI::App& app = line.app();
+    app.add_option("--json", jsonPath)->type_name("PATH");
+    app.add_option("--ticks", ticks)->check(CLI::Number)->check(CLI::Range(1, 100000000));
+    app.add_option("--frames", frames)->check(CLI::Number)->check(CLI::Range(1, 1000000));
+    app.add_option("--launches", launches)->check(CLI::Number)->check(CLI::Range(1, 1000));
+    app.add_option("--idle", idleSeconds)->check(CLI::Number)->check(CLI::Range(1.0, 86400.0));
+    app.add_option("--match", matchSeconds)->check(CLI::Number)->check(CLI::Range(1.0, 86400.0));
+    app.add_option("--only", only)->check(CLI::IsMember({"tick", "sim", "data", "frame", "process"}));
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return *status;
 
     const std::vector<std::string> archives = {"data/core.dat", "data/ironmoat.dat"};
     const std::string game = std::filesystem::absolute("ironmoat").string();

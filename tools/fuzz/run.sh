@@ -33,7 +33,19 @@ OUT=${FUZZ_OUT:-"$ROOT/build-fuzz"}
 DATA=${FUZZ_DATA:-"$ROOT/build/game/data"}
 MAX_ARCHIVE_LEN=16384
 
-"$ROOT/tools/fuzz/build.sh" "$OUT"
+# The fuzz build is a build of the project's own CMake files with clang and
+# IRONMOAT_FUZZ, of the fuzz targets only.
+CXX=${FUZZ_CXX:-clang++-14}
+command -v "$CXX" >/dev/null 2>&1 || CXX=clang++
+CC=$(echo "$CXX" | sed 's/clang++/clang/')
+mkdir -p "$OUT"
+if [ ! -f "$OUT/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$OUT" -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_C_COMPILER="$CC" \
+        -DCMAKE_BUILD_TYPE=Debug -DIRONMOAT_FUZZ=ON -DIRONMOAT_BUILD_TESTS=OFF \
+        -DIRONMOAT_WERROR="${FUZZ_WERROR:-ON}" >"$OUT/configure.log" 2>&1 ||
+        { cat "$OUT/configure.log"; exit 1; }
+fi
+cmake --build "$OUT" -j "${JOBS:-2}" --target fuzz_targets
 
 SCRATCH=${FUZZ_TMP:-}
 if [ -z "$SCRATCH" ]; then

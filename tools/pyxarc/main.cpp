@@ -8,6 +8,7 @@
 #include "engine/core/Utf8.hpp"
 #include "engine/core/WeakSingleton.hpp"
 #include "engine/platform/Path.hpp"
+#include "tools/cli/CommandLine.hpp"
 #include "tools/pyxarc/Verify.hpp"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitDamaged = 1;
-constexpr int ExitUsage = 2;
+constexpr int ExitUsage = ironmoat::cli::ExitUsage;
 
 const char* const HelpText =
     "usage: pyxarc VERB ARCHIVE [ARGUMENTS]\n"
@@ -58,6 +59,8 @@ const char* const HelpText =
     "\n"
     "The archive is always rewritten to a temporary file beside it and moved into\n"
     "place in one step: a failed run leaves the old archive as it was.\n"
+    "\n"
+    "pyxarc --help prints this text, pyxarc --version the version.\n"
     "\n"
     "Exit status: 0 success; 1 damaged archive, missing entry or failed write;\n"
     "2 bad usage (unknown verb, bad arguments, unreadable input file).\n";
@@ -190,10 +193,7 @@ int doCreate(const std::string& path, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
-int doList(const std::string& path, const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        fail(ExitUsage, "list", "takes only the archive");
-    }
+int doList(const std::string& path) {
     Archive archive;
     openArchive(archive, path, true);
     for (const auto& entry : archive.entries()) {
@@ -204,20 +204,13 @@ int doList(const std::string& path, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
-int doExtract(const std::string& path, const std::vector<std::string>& args) {
-    std::string target = ".";
+int doExtract(const std::string& path, const std::vector<std::string>& given,
+              const std::string& target) {
     std::vector<std::wstring> names;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-C") {
-            if (i + 1 >= args.size()) {
-                fail(ExitUsage, "extract", "-C needs a folder");
-            }
-            target = args[++i];
-            continue;
-        }
-        const std::wstring name = entryName(args[i]);
+    for (const std::string& arg : given) {
+        const std::wstring name = entryName(arg);
         if (name.empty()) {
-            fail(ExitUsage, args[i], "bad entry name");
+            fail(ExitUsage, arg, "bad entry name");
         }
         names.push_back(name);
     }
@@ -273,9 +266,6 @@ int doAdd(const std::string& path, const std::vector<std::string>& args) {
 }
 
 int doRemove(const std::string& path, const std::vector<std::string>& args) {
-    if (args.empty()) {
-        fail(ExitUsage, "remove", "names no entry");
-    }
     Archive archive;
     openArchive(archive, path, false);
     for (const std::string& arg : args) {
@@ -293,10 +283,7 @@ int doRemove(const std::string& path, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
-int doVerify(const std::string& path, const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        fail(ExitUsage, "verify", "takes only the archive");
-    }
+int doVerify(const std::string& path) {
     const ironmoat::tools::ArchiveCheck check = ironmoat::tools::verifyArchive(path);
     for (const std::string& problem : check.problems) {
         std::cerr << "pyxarc: " << problem << "\n";
@@ -317,43 +304,54 @@ int main(int argc, char** argv) {
     settings->clearConsoleOutput();
     settings->clearFileOutput();
 
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::cerr << "pyxarc: no verb given (try pyxarc --help)\n";
-        return ExitUsage;
+    ironmoat::cli::CommandLine line("pyxarc", HelpText);
+    std::string path;
+    std::vector<std::string> rest;
+    std::string target = ".";
+    const auto verb = [&](const char* name, const char* description, const char* restName,
+                          bool restRequired) {
+        CLI::App* command = line.addVerb(name, description);
+        command->add_option("ARCHIVE", path, "the archive")->required();
+        if (restName != nullptr) {
+            command->add_option(restName, rest)->required(restRequired);
+        }
+        return command;
+    };
+    CLI::App* create = verb("create", "write a new archive", "SOURCE", false);
+    CLI::App* list = verb("list", "list the entries", nullptr, false);
+    CLI::App* extract = verb("extract", "write entries as files", "NAME", false);
+    extract->add_option("-C", target, "the folder to write into")->type_name("DIR");
+    CLI::App* add = verb("add", "add entries", "SOURCE", false);
+    CLI::App* remove = verb("remove", "remove entries", "NAME", true);
+    CLI::App* verify = verb("verify", "check an archive", nullptr, false);
+    CLI::App* help = line.addVerb("help", "print this help");
+    if (const std::optional<int> status = line.parse(argc, argv)) {
+        return *status;
     }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::cout << HelpText;
-        return ExitOk;
-    }
-    const std::string verb = args[0];
-    if (args.size() < 2) {
-        std::cerr << "pyxarc: " << verb << ": no archive given (try pyxarc --help)\n";
-        return ExitUsage;
-    }
-    const std::string path = args[1];
-    const std::vector<std::string> rest(args.begin() + 2, args.end());
     try {
-        if (verb == "create") {
+        if (*create) {
             return doCreate(path, rest);
         }
-        if (verb == "list") {
-            return doList(path, rest);
+        if (*list) {
+            return doList(path);
         }
-        if (verb == "extract") {
-            return doExtract(path, rest);
+        if (*extract) {
+            return doExtract(path, rest, target);
         }
-        if (verb == "add") {
+        if (*add) {
             return doAdd(path, rest);
         }
-        if (verb == "remove") {
+        if (*remove) {
             return doRemove(path, rest);
         }
-        if (verb == "verify") {
-            return doVerify(path, rest);
+        if (*verify) {
+            return doVerify(path);
         }
-        std::cerr << "pyxarc: " << verb << ": unknown verb (try pyxarc --help)\n";
-        return ExitUsage;
+        if (*help) {
+            std::cout << HelpText;
+            return ExitOk;
+        }
+        return line.usageError("no verb given");
     } catch (const Failure& failure) {
         return failure.code;
     }

@@ -18,8 +18,9 @@ esac
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 
-# Without a display, run again under a private X server.
-if [ -z "${DISPLAY:-}" ]; then
+# It clicks and types into the game: always under a private X server, never
+# on the caller's desktop.
+if [ -z "${IRONMOAT_PRIVATE_DISPLAY:-}" ]; then
   exec "$ROOT/tools/scripts/with-display.sh" "$0" "$BUILD"
 fi
 

@@ -4,9 +4,12 @@
 # static, from Debian's own source packages of the versions the Linux build
 # uses. Usage: windows-deps.sh BUILD_DIR
 #
-# Result: BUILD_DIR/deps/prefix (headers, static libraries, CMake packages).
-# A stamp names the source versions and this script's hash; while it matches,
-# nothing is fetched or built again.
+# Result: BUILD_DIR/deps/prefix (headers, static libraries, CMake packages),
+# a link to a build kept outside the clone, in
+# ${XDG_CACHE_HOME:-~/.cache}/ironmoat/windows-deps-KEY, where KEY hashes the
+# source versions, this script and the toolchain file: every clone and every
+# fresh build folder of the same versions uses the one build, and a change
+# of any of them builds a new one beside it.
 #
 # apt-get source needs deb-src lines, which the machine's apt set-up may not
 # have. The build gives apt a private configuration of its own, derived from
@@ -18,7 +21,8 @@ case "${1:-}" in
   echo "usage: tools/scripts/windows-deps.sh BUILD_DIR"
   echo
   echo "Cross-builds static FreeType and SFML for mingw-w64 from Debian's source"
-  echo "packages into BUILD_DIR/deps/prefix (cached while their versions match)."
+  echo "packages, once per version into ~/.cache/ironmoat (or XDG_CACHE_HOME), and"
+  echo "links BUILD_DIR/deps/prefix to that build."
   exit 0
   ;;
 esac
@@ -26,8 +30,6 @@ esac
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
-deps=$build/deps
-prefix=$deps/prefix
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${JOBS:-2}
 
@@ -39,12 +41,31 @@ sfml_src=$(source_of libsfml-dev)
 freetype_src=$(source_of libfreetype-dev)
 stamp="$sfml_src $freetype_src $(cat "$0" "$toolchain" | sha256sum | cut -c1-16)"
 
+key=$(printf '%s\n' "$stamp" | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/ironmoat
+prefix=$cache/windows-deps-$key
+
+use_prefix() {
+  mkdir -p "$build/deps"
+  rm -rf "$build/deps/prefix"
+  ln -s "$prefix" "$build/deps/prefix"
+}
+
+# Two clones building at once: the second waits for the first, then finds
+# its build done.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
-  echo "windows-deps: cached ($stamp)"
+  echo "windows-deps: cached in $prefix ($stamp)"
+  use_prefix
   exit 0
 fi
-echo "windows-deps: building $sfml_src and $freetype_src for Windows"
-rm -rf "$deps"
+echo "windows-deps: building $sfml_src and $freetype_src for Windows into $prefix"
+rm -rf "$prefix"
+# Sources, apt's private state and intermediate objects: gone afterwards.
+deps=$(mktemp -d "$prefix.work.XXXXXX")
+trap 'rm -rf "$deps"' EXIT
 mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial" \
   "$deps/apt/sources.list.d" "$deps/src"
 
@@ -116,7 +137,6 @@ logged "$deps/sfml.log" cmake --install "$deps/build-sfml"
 # lower-case, and this host's file names are case-sensitive.
 sed -i 's/"OpenGL32"/"opengl32"/' "$prefix/lib/cmake/SFML/SFMLConfigDependencies.cmake"
 
-# Sources and intermediate objects are not needed again.
-rm -rf "$deps/src" "$deps/build-freetype" "$deps/build-sfml" "$deps/apt"
 echo "$stamp" >"$prefix/.stamp"
+use_prefix
 echo "windows-deps: done"
