@@ -1,19 +1,16 @@
 #include "tools/mapcheck/Options.hpp"
 
-#include <CLI/CLI.hpp>
+#include "tools/cli/CommandLine.hpp"
 
 namespace ironmoat::tools {
 
-std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+std::optional<Options> parseOptions(int argc, char** argv, int& exitStatus) {
     Options options;
-    CLI::App app("ironmoat-mapcheck");
-    // The usage text is our own (usageText), with the rules it checks.
-    app.set_help_flag();
-    bool help = false, version = false, worker = false;
+    cli::CommandLine line("ironmoat-mapcheck", usageText());
+    CLI::App& app = line.app();
+    bool worker = false;
     std::optional<int> runs;
     std::optional<std::string> png, sheet;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("--strict", options.strict);
     app.add_option("--simulate", runs)->check(CLI::Range(1, 100000));
@@ -21,29 +18,27 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     app.add_option("-j,--jobs", options.processes)->check(CLI::Range(1, 1024));
     auto* tsv = app.add_flag("--tsv");
     auto* markdown = app.add_flag("--markdown");
+    app.add_option("--report", options.report);
     app.add_option("--png", png);
     app.add_option("--sheet", sheet);
     app.add_option("--names", options.namesFrom);
-    app.add_option("--report", options.report);
     // The worker of --simulate's processes: reads its runs from standard input.
     app.add_flag("--simulate-worker", worker)->group("");
     app.add_option("files", options.files);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& failure) {
-        error = failure.what();
+    if (const std::optional<int> status = line.parse(argc, argv)) {
+        exitStatus = *status;
         return std::nullopt;
     }
-    if (help || version || worker) {
-        options.mode = help ? Options::Mode::Help
-                       : version ? Options::Mode::Version
-                                 : Options::Mode::Worker;
+    const auto mistake = [&](const std::string& message) {
+        exitStatus = line.usageError(message);
+        return std::nullopt;
+    };
+    if (worker) {
+        options.mode = Options::Mode::Worker;
         return options;
     }
-    if ((runs ? 1 : 0) + (png ? 1 : 0) + (sheet ? 1 : 0) > 1) {
-        error = "--simulate, --png and --sheet cannot be combined";
-        return std::nullopt;
-    }
+    if ((runs ? 1 : 0) + (png ? 1 : 0) + (sheet ? 1 : 0) > 1)
+        return mistake("--simulate, --png and --sheet cannot be combined");
     if (runs) {
         options.mode = Options::Mode::Simulate;
         options.runs = *runs;
@@ -55,18 +50,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         options.format = Options::Format::Markdown;
     else if (*tsv)
         options.format = Options::Format::Tsv;
-    if (!options.report.empty() && options.mode != Options::Mode::Simulate) {
-        error = "--report goes with --simulate";
-        return std::nullopt;
-    }
-    if (options.files.empty()) {
-        error = "no level file given";
-        return std::nullopt;
-    }
-    if (options.mode == Options::Mode::Picture && options.files.size() != 1) {
-        error = "--png draws exactly one level file";
-        return std::nullopt;
-    }
+    if (!options.report.empty() && options.mode != Options::Mode::Simulate)
+        return mistake("--report goes with --simulate");
+    if (options.files.empty())
+        return mistake("no level file given");
+    if (options.mode == Options::Mode::Picture && options.files.size() != 1)
+        return mistake("--png draws exactly one level file");
     return options;
 }
 

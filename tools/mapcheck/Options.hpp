@@ -9,7 +9,7 @@ namespace ironmoat::tools {
 
 // What the command line asked for.
 struct Options {
-    enum class Mode { Check, Simulate, Picture, Sheet, Help, Version, Worker };
+    enum class Mode { Check, Simulate, Picture, Sheet, Worker };
     enum class Format { Table, Tsv, Markdown };
 
     Mode mode = Mode::Check;
@@ -25,9 +25,10 @@ struct Options {
     std::vector<std::string> files;
 };
 
-// Parses the arguments; an empty result means bad usage, with the reason in
-// `error`.
-std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+// Parses the arguments. When the program stops here (--help, --version or a
+// mistake, reported on standard error), `exitStatus` holds its status and the
+// result is empty.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitStatus);
 
 // The text `--help` prints: usage, the rules with their severity, the
 // simulation's figures.

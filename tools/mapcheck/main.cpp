@@ -6,25 +6,15 @@
 #include "tools/mapcheck/Options.hpp"
 #include "tools/simulate/RunPool.hpp"
 
-#include <iostream>
-#include <string>
 
 int main(int argc, char** argv) {
     using namespace ironmoat::tools;
-    std::string error;
-    const auto options = parseOptions(argc, argv, error);
+    int status = 0;
+    const auto options = parseOptions(argc, argv, status);
     if (!options) {
-        std::cerr << "ironmoat-mapcheck: " << error << "\n"
-                  << "usage: ironmoat-mapcheck [-q] [--strict] FILE... (--help tells more)\n";
-        return 2;
+        return status;
     }
     switch (options->mode) {
-    case Options::Mode::Help:
-        std::cout << usageText();
-        return 0;
-    case Options::Mode::Version:
-        std::cout << "ironmoat-mapcheck " << IRONMOAT_VERSION << "\n";
-        return 0;
     case Options::Mode::Worker:
         // Runs come in on standard input; results leave on descriptor 3.
         return serveWorker(0, 3);
