@@ -109,11 +109,13 @@ valgrind: build
 	$(XRUN) $(BUILD)/tests/test_e2e_long --gtest_filter='E2eValgrind.*'
 
 # Address and undefined-behaviour sanitizers over the whole suite except the
-# end-to-end runs of the real executable (the release build covers those).
+# end-to-end runs of the real executable (the release build covers those):
+# only the suites and the tools they run are compiled, not the game and the
+# editor, which only the end-to-end runs start.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DIRONMOAT_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DIRONMOAT_SANITIZE=address,undefined $(CMAKE_FLAGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	  -DIRONMOAT_SANITIZE=address,undefined -DIRONMOAT_E2E_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_suites
 	# Suites without a window: every sanitizer, leak checking included.
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \

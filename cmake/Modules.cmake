@@ -87,6 +87,7 @@ endfunction()
 
 function(_pyx_test_executable name srcs deps props)
   add_executable(${name} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY PYX_TEST_SUITES ${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

@@ -5,6 +5,8 @@
 // pixels, sends keys and clicks through XTest and asks it to close with
 // WM_DELETE_WINDOW. Every wait is bounded.
 
+#include "tools/xtest/XSession.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -17,13 +19,10 @@
 #include <sys/types.h>
 #include <vector>
 
-struct _XDisplay;
-
 namespace ironmoat::e2e {
 
-// An X window id (Xlib's Window), kept apart from Xlib's macros, which
-// clash with the test framework.
-using WindowId = unsigned long;
+using xtest::WindowId;
+using xtest::XSession;
 
 // A temporary runtime folder: the executable (linked), data/ (linked when
 // the build has one, else empty), maps/ and logs/.
@@ -90,59 +89,6 @@ public:
 private:
     pid_t m_pid = -1;
     std::optional<int> m_status;
-};
-
-// A connection to the X server of DISPLAY.
-class XSession {
-public:
-    XSession();
-    ~XSession();
-    XSession(const XSession&) = delete;
-    XSession& operator=(const XSession&) = delete;
-
-    bool connected() const { return m_display != nullptr; }
-    _XDisplay* display() const { return m_display; }
-
-    // Waits at most the timeout for a viewable top-level window with this
-    // exact title (WM_NAME or _NET_WM_NAME); 0 when none appeared.
-    WindowId findWindow(const std::string& title, std::chrono::milliseconds timeout);
-    // The window's title (_NET_WM_NAME, else WM_NAME).
-    std::string title(WindowId window);
-    // The window's size in pixels.
-    std::pair<int, int> size(WindowId window);
-    // Asks the window to close, as a window manager does for its close box.
-    bool sendDeleteWindow(WindowId window);
-    // The colour of a pixel of the window's content.
-    std::optional<sf::Color> pixel(WindowId window, int x, int y);
-    // The window's whole content, read back from the screen.
-    std::optional<sf::Image> shot(WindowId window);
-    // Takes shots until one satisfies the predicate or the time is up.
-    std::optional<sf::Image> waitForShot(WindowId window,
-                                         const std::function<bool(const sf::Image&)>& pred,
-                                         std::chrono::milliseconds timeout);
-    // Saves the window's content as a PNG.
-    bool savePng(WindowId window, const std::filesystem::path& file);
-    // Moves the pointer to (x, y) of the window and clicks the left button.
-    void click(WindowId window, int x, int y);
-    // Moves the pointer to (x, y) of the window.
-    void moveTo(WindowId window, int x, int y);
-    // Holds (or releases) a mouse button (1 left, 3 right) where the pointer is.
-    void setButton(unsigned button, bool down);
-    // Types plain ASCII text key by key (Shift where the character needs it).
-    void typeText(const std::string& text);
-    // Presses and releases the key with this X key symbol.
-    void tapKey(unsigned long keysym);
-    // Holds (or releases) the key with this X key symbol.
-    void setKey(unsigned long keysym, bool down);
-    // Moves the window's top-left corner to (x, y) of the screen and waits
-    // (bounded) until the server reports it there, so that all of it can be
-    // read back (the game opens partly below a 1080-pixel screen).
-    bool place(WindowId window, int x, int y);
-    // Gives the window the input focus (no window manager does it here).
-    void focus(WindowId window);
-
-private:
-    _XDisplay* m_display = nullptr;
 };
 
 // The main menu's two buttons as found in a shot of the window.

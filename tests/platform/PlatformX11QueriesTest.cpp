@@ -10,8 +10,8 @@
 #include <SFML/Window/Window.hpp>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <array>
+#include <cstdint>
 
 // Xlib's macros clash with the test framework, so Xlib comes last.
 // clang-format off
@@ -67,10 +67,10 @@ protected:
         XSync(display, False);
     }
 
-    void settle() {
-        XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // The server carries out requests one after another: once this
+    // connection's requests are done, a query on any connection (SFML's
+    // own included) sees their effect, with no time to wait.
+    void settle() { XSync(display, False); }
 
     Display* display = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "tools/bench/Bench.hpp"
 
 #include "tools/bench/ChildProcess.hpp"
-#include "tools/bench/XProbe.hpp"
+#include "tools/xtest/XSession.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,16 +11,18 @@ namespace ironmoat::bench {
 
 namespace {
 
+using xtest::XSession;
+
 const std::string GameTitle = "IronMoat v1.0 (Dunmark PYX Remake)";
 const std::string FloorTitle = "IronMoat floor";
 // The desktop's grey, which also the floor window clears to.
-constexpr std::uint32_t Grey = 0x373737;
+const sf::Color Grey(0x37, 0x37, 0x37);
 // Points that the menu leaves as bare desktop (away from the title, the
 // buttons, the legends and the authors line).
 const std::vector<std::pair<int, int>> BarePoints = {{4, 4}, {300, 4}, {4, 300}};
 // The buttons' faces, plain and under the pointer.
-constexpr std::uint32_t ButtonFace = 0xE1E1E1;
-constexpr std::uint32_t ButtonHover = 0xE5F1FB;
+const sf::Color ButtonFace(0xE1, 0xE1, 0xE1);
+const sf::Color ButtonHover(0xE5, 0xF1, 0xFB);
 
 double millis(BenchClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -32,17 +34,17 @@ void sleepSeconds(double seconds) {
 
 // Waits (bounded) for the process's window to show its first frame: the
 // bare points all in the desktop's grey. Milliseconds since `start`.
-std::optional<double> firstFrame(XProbe& x, ChildProcess& child, const std::string& title,
+std::optional<double> firstFrame(XSession& x, ChildProcess& child, const std::string& title,
                                  BenchClock::time_point start, unsigned long& window) {
     window = 0;
     const auto end = start + std::chrono::seconds(30);
     while (BenchClock::now() < end && child.running()) {
         if (!window)
-            window = x.findWindow(child.pid(), title);
+            window = x.findWindow(title, std::chrono::milliseconds(0), child.pid());
         if (window) {
             const auto colours = x.pixels(window, BarePoints);
             if (colours && std::all_of(colours->begin(), colours->end(),
-                                       [](std::uint32_t c) { return c == Grey; }))
+                                       [](sf::Color c) { return c == Grey; }))
                 return millis(BenchClock::now() - start);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -63,14 +65,15 @@ std::optional<double> cpuShare(ChildProcess& child, double seconds) {
 }
 
 // The centre row of the n-th (0-based) button face down the column x.
-std::optional<int> buttonRow(XProbe& x, unsigned long window, int column, int n) {
-    const std::vector<std::uint32_t> colours = x.column(window, column, 0, 720);
+std::optional<int> buttonRow(XSession& x, unsigned long window, int column, int n) {
+    const std::optional<sf::Image> strip = x.area(window, column, 0, 1, 720);
+    const int height = strip ? static_cast<int>(strip->getSize().y) : 0;
     int run = 0;
     int found = 0;
-    for (int y = 0; y <= static_cast<int>(colours.size()); ++y) {
-        const bool face = y < static_cast<int>(colours.size()) &&
-                          (colours[static_cast<std::size_t>(y)] == ButtonFace ||
-                           colours[static_cast<std::size_t>(y)] == ButtonHover);
+    for (int y = 0; y <= height; ++y) {
+        const bool face =
+            y < height && (strip->getPixel(0, static_cast<unsigned>(y)) == ButtonFace ||
+                           strip->getPixel(0, static_cast<unsigned>(y)) == ButtonHover);
         if (face) {
             ++run;
             continue;
@@ -91,7 +94,7 @@ double median(std::vector<double> values) {
 std::vector<Figure> runProcessBench(const std::string& game, const std::string& self, int launches,
                                     double idleSeconds, double matchSeconds) {
     std::vector<Figure> figures;
-    XProbe x;
+    XSession x;
     if (!x.connected()) {
         std::fprintf(stderr, "ironmoat-bench: no X server for the process figures\n");
         return figures;
@@ -155,9 +158,12 @@ std::vector<Figure> runProcessBench(const std::string& game, const std::string& 
                                 std::to_string(static_cast<int>(matchSeconds)) +
                                 " s of a two-player match";
         double peak = -1.0;
-        x.placeAtOrigin(window);
+        x.place(window, 0, 0);
         const auto row = shown ? buttonRow(x, window, 640, 1) : std::nullopt;
         if (row) {
+            // The game counts clicks only while its window has the focus.
+            x.focus(window);
+            x.moveTo(window, 640, *row);
             x.click(window, 640, *row);
             sleepSeconds(1.0);
             if (buttonRow(x, window, 640, 0))
