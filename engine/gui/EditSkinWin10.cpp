@@ -79,7 +79,8 @@ void EditSkinWin10::drawRun(gfx::Camera& camera, float x, float y, const std::ws
                             bool selected) {
     sf::Text label(sf::String(run), cmn::resourceValue(font), static_cast<unsigned>(charSize));
     if (selected) {
-        const sf::FloatRect bounds = label.getLocalBounds();
+        // Measured by the camera, which loads the glyphs outside the clip.
+        const sf::FloatRect bounds = camera.measureText(label);
         sf::RectangleShape back({textWidth(camera, run), lineHeight()});
         back.setPosition(x + bounds.left, y);
         back.setFillColor(SelectionBackground);
