@@ -158,8 +158,8 @@ TEST_F(E2eEditorText, HeadingsAfterOpeningOddMapsMatchAFreshStart) {
         SCOPED_TRACE(row);
         const std::optional<sf::Image> before = settledShot(window);
         ASSERT_TRUE(before.has_value());
+        // Back to back: both clicks mostly land in one frame of the editor.
         x.click(window, ListX, rowY(row));
-        std::this_thread::sleep_for(80ms);
         x.click(window, ListX, rowY(row));
         // The field shows the map opened.
         const auto opened = [&](const sf::Image& i) {
