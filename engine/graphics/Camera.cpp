@@ -264,8 +264,16 @@ float Camera::textWidth(const sf::Font& font, unsigned characterSize,
     float sum = 0.f;
     std::uint32_t previous = 0;
     bool first = true;
-    for (wchar_t ch : text) {
-        const auto c = static_cast<std::uint32_t>(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<std::uint32_t>(text[i]);
+        // Where wchar_t is 16 bits, a surrogate pair is one code point.
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            const auto low = static_cast<std::uint32_t>(text[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
         if (!first)
             sum += font.getKerning(previous, c, size);
         sum += font.getGlyph(c, size, false).advance;
