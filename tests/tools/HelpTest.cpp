@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 
 using namespace ironmoat::testing;
 namespace fs = std::filesystem;
@@ -45,5 +46,19 @@ TEST(ToolsHelp, EveryToolPrintsItsUsageAndSucceeds) {
         fs::remove(out);
         fs::remove(err);
         EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+}
+
+// The map tools answer --version with their name and the game's version, on
+// standard output, and succeed.
+TEST(ToolsHelp, MapToolsPrintTheirVersion) {
+    for (const fs::path& tool :
+         {binaryDir() / "tools/mapcheck/ironmoat-mapcheck", binaryDir() / "game/ironmoat-editor"}) {
+        SCOPED_TRACE(tool.string());
+        const CommandResult result = runCommand(quoted(tool) + " --version 2>/dev/null");
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(std::regex_match(result.output,
+                                     std::regex(tool.filename().string() + R"( \d+\.\d+\.\d+\n)")))
+            << result.output;
     }
 }
