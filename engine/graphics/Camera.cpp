@@ -40,6 +40,43 @@ sf::IntRect viewportOf(const sf::RenderWindow& window, const sf::View& view) {
     return r;
 }
 
+// SFML 2.5.1 grows a font's glyph page by copying the old page into a
+// bigger texture with glBlitFramebuffer, which OpenGL clips to the scissor
+// rectangle in force: a page that grows while a small window draws keeps
+// only the glyphs inside that rectangle, for good. Every glyph a text will
+// need is therefore loaded while the scissor test is off; the test is then
+// switched on again, and the rectangle, which switching leaves alone, is
+// the one in force before.
+class UnclippedGlyphs {
+public:
+    explicit UnclippedGlyphs(sf::RenderWindow& window) {
+        // The scissor state is the window's context's; SFML grows the page
+        // in the context current on this thread, so make it that one.
+        (void)window.setActive(true);
+        m_wasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (m_wasOn)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    ~UnclippedGlyphs() {
+        if (m_wasOn)
+            glEnable(GL_SCISSOR_TEST);
+    }
+    UnclippedGlyphs(const UnclippedGlyphs&) = delete;
+    UnclippedGlyphs& operator=(const UnclippedGlyphs&) = delete;
+
+private:
+    bool m_wasOn = false;
+};
+
+// Loads every glyph the prepared text draws or measures with (sf::Text
+// loads them all when it lays out its geometry), outside any clip.
+void loadGlyphs(sf::RenderWindow& window, const sf::Text& prepared) {
+    if (prepared.getFont() == nullptr)
+        return;
+    UnclippedGlyphs unclipped(window);
+    (void)prepared.getLocalBounds();
+}
+
 } // namespace
 
 Camera::Camera(std::shared_ptr<sf::RenderWindow> window, bool fitViewToWindow)
@@ -189,6 +226,7 @@ void Camera::drawText(const sf::Text& text) {
         return;
     sf::Text copy(text);
     prepareText(copy);
+    loadGlyphs(*m_refWindow, copy);
     m_refWindow->draw(copy);
 }
 
@@ -205,12 +243,14 @@ sf::FloatRect Camera::mapBoundsBack(sf::FloatRect bounds, sf::Vector2f offset) c
 sf::FloatRect Camera::measureText(const sf::Text& text, sf::Vector2f offset) const {
     sf::Text copy(text);
     prepareText(copy);
+    loadGlyphs(*m_refWindow, copy);
     return mapBoundsBack(copy.getLocalBounds(), offset);
 }
 
 sf::FloatRect Camera::measureTextLine(const sf::Text& text, sf::Vector2f offset) const {
     sf::Text copy(text);
     prepareText(copy);
+    loadGlyphs(*m_refWindow, copy);
     sf::FloatRect bounds = copy.getLocalBounds();
     bounds.top = 0.f;
     bounds.height = copy.getFont() ? copy.getFont()->getLineSpacing(copy.getCharacterSize()) : 0.f;
@@ -220,11 +260,20 @@ sf::FloatRect Camera::measureTextLine(const sf::Text& text, sf::Vector2f offset)
 float Camera::textWidth(const sf::Font& font, unsigned characterSize,
                         const std::wstring& text) const {
     const unsigned size = scaledCharacterSize(characterSize);
+    UnclippedGlyphs unclipped(*m_refWindow);
     float sum = 0.f;
     std::uint32_t previous = 0;
     bool first = true;
-    for (wchar_t ch : text) {
-        const auto c = static_cast<std::uint32_t>(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<std::uint32_t>(text[i]);
+        // Where wchar_t is 16 bits, a surrogate pair is one code point.
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            const auto low = static_cast<std::uint32_t>(text[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
         if (!first)
             sum += font.getKerning(previous, c, size);
         sum += font.getGlyph(c, size, false).advance;

@@ -81,6 +81,12 @@ public:
 
     // Draws a prepared copy of the text; the caller's text is unchanged. A
     // text whose font has no face (it failed to load) draws nothing at all.
+    //
+    // Text drawing and measuring load new glyphs with the scissor test off
+    // (and on again after), so that no font's glyph page ever grows under a
+    // clip: SFML 2.5.1 copies a growing page on the GPU and that copy is
+    // clipped too, wiping the glyphs outside the clip for good. So draw and
+    // measure texts only through the camera, never with a bare sf::Text.
     void drawText(const sf::Text& text);
     // Sets the text's character size to the scaled size and its position to
     // its pixel-snapped place under M, so it can be drawn without transform.

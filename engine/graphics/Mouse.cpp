@@ -4,6 +4,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/platform/MousePlatform.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -108,6 +109,7 @@ void Mouse::clickBookkeeping(int button, std::int64_t now) {
     const std::int64_t window = static_cast<std::int64_t>(m_doubleClickTime) * 1000;
 
     m_clicked[index] = false;
+    m_doubleClicked[index] = false;
     live.sinceEvent = now - live.eventTime;
     if (live.sinceEvent >= window)
         live.clickCount = 0;
@@ -130,10 +132,25 @@ void Mouse::clickBookkeeping(int button, std::int64_t now) {
         click = !(live.down || frame.presses > 0) || frame.releases > 0 || quick;
     else
         click = n >= 3 || quick;
+    // Every click of the frame counts, not just one: a double click whose
+    // two clicks both arrived before this update is still a double click.
+    // The events alternate, so the frame's releases close the press held at
+    // the previous update (a click when soon after it) and then one press
+    // of the frame each.
+    const std::uint32_t p = frame.presses, r = frame.releases;
+    const bool heldClick = frame.down && r > 0 && frame.sinceEvent < window;
+    const std::uint32_t pairedInFrame =
+        frame.down ? std::min(r > 0 ? r - 1 : 0u, p) : std::min(p, r);
+    const std::int32_t before = live.clickCount;
     if (click) {
-        ++live.clickCount;
+        live.clickCount += static_cast<std::int32_t>(
+            std::max<std::uint32_t>(1u, pairedInFrame + (heldClick ? 1u : 0u)));
         m_clicked[index] = true;
     }
+    // A press of this frame that follows a click within the double-click
+    // time: the clicks of an earlier frame, the held press released first,
+    // or a press and release of this frame before a second press.
+    m_doubleClicked[index] = p > 0 && (before > 0 || heldClick || (p >= 2 && pairedInFrame > 0));
 }
 
 bool Mouse::changed(int button) const {
@@ -167,6 +184,10 @@ bool Mouse::pressedAndReleased(int button) const {
 
 bool Mouse::clicked(int button) const {
     return m_clicked[static_cast<unsigned>(recordIndex(button))];
+}
+
+bool Mouse::doubleClicked(int button) const {
+    return m_doubleClicked[static_cast<unsigned>(recordIndex(button))];
 }
 
 bool Mouse::buttonDown(int button) const {

@@ -63,8 +63,13 @@ public:
     bool clicked(int button) const;
     bool buttonDown(int button) const;
     bool buttonWasDown(int button) const;
-    // Consecutive clicks within the double-click time.
+    // Consecutive clicks within the double-click time; every click counts,
+    // also when several arrived within one frame.
     int clickCount(int button) const;
+    // The frame holds a press that follows a click within the double-click
+    // time (the second press of a double click, or a later one), whether
+    // that click came in an earlier frame or in this one.
+    bool doubleClicked(int button) const;
     const ButtonRecord& frameRecord(int button) const;
     const ButtonRecord& liveRecord(int button) const;
 
@@ -95,6 +100,7 @@ private:
     std::array<ButtonRecord, 4> m_frameRecords;
     std::array<ButtonRecord, 4> m_liveRecords;
     std::array<bool, 4> m_clicked{};
+    std::array<bool, 4> m_doubleClicked{};
     int m_doubleClickTime = 350;
     Clock m_clock;
 };

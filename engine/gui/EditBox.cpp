@@ -38,38 +38,14 @@ EditBox::EditBox(Application* application, const std::shared_ptr<Window>& parent
 EditBox::~EditBox() = default;
 
 void EditBox::setText(const std::wstring& text) {
-    m_text = text;
-    m_caret = m_anchor = m_text.size();
+    m_edit.setText(text);
     m_scroll = 0.f;
 }
 
-void EditBox::select(std::size_t anchor, std::size_t caret) {
-    m_anchor = std::min(anchor, m_text.size());
-    m_caret = std::min(caret, m_text.size());
-}
-
-std::wstring EditBox::selectedText() const {
-    const std::size_t from = std::min(m_anchor, m_caret);
-    return m_text.substr(from, std::max(m_anchor, m_caret) - from);
-}
-
-void EditBox::eraseSelection() {
-    const std::size_t from = std::min(m_anchor, m_caret);
-    m_text.erase(from, std::max(m_anchor, m_caret) - from);
-    m_caret = m_anchor = from;
-}
-
 void EditBox::insert(const std::wstring& text) {
-    const std::size_t kept =
-        m_text.size() - (std::max(m_anchor, m_caret) - std::min(m_anchor, m_caret));
-    if (m_maxLength != 0 && kept + text.size() > m_maxLength) {
-        return;
+    if (m_edit.insert(text)) {
+        changed();
     }
-    eraseSelection();
-    m_text.insert(m_caret, text);
-    m_caret += text.size();
-    m_anchor = m_caret;
-    changed();
 }
 
 void EditBox::changed() {
@@ -83,7 +59,11 @@ bool EditBox::onTextEntered(std::uint32_t codePoint) {
     if (codePoint < 0x20 || codePoint == 0x7F || codePoint > 0x10FFFF) {
         return false;
     }
-    insert(std::wstring(1, static_cast<wchar_t>(codePoint)));
+    const std::wstring units = EditText<wchar_t>::encode(codePoint);
+    if (units.empty()) {
+        return false;
+    }
+    insert(units);
     return true;
 }
 
@@ -101,40 +81,24 @@ bool EditBox::onKeyPressed(const sf::Event::KeyEvent& key) {
     }
     switch (code) {
     case sf::Keyboard::Left:
-        if (hasSelection() && !key.shift) {
-            m_caret = m_anchor = std::min(m_anchor, m_caret);
-        } else {
-            m_caret = m_caret > 0 ? m_caret - 1 : 0;
-        }
-        break;
+        m_edit.left(key.shift);
+        return true;
     case sf::Keyboard::Right:
-        if (hasSelection() && !key.shift) {
-            m_caret = m_anchor = std::max(m_anchor, m_caret);
-        } else {
-            m_caret = std::min(m_caret + 1, m_text.size());
-        }
-        break;
+        m_edit.right(key.shift);
+        return true;
     case sf::Keyboard::Home:
-        m_caret = 0;
-        break;
+        m_edit.home(key.shift);
+        return true;
     case sf::Keyboard::End:
-        m_caret = m_text.size();
-        break;
+        m_edit.end(key.shift);
+        return true;
     case sf::Keyboard::Backspace:
-        if (!hasSelection() && m_caret > 0) {
-            m_anchor = m_caret - 1;
-        }
-        if (hasSelection()) {
-            eraseSelection();
+        if (m_edit.eraseBackward()) {
             changed();
         }
         return true;
     case sf::Keyboard::Delete:
-        if (!hasSelection() && m_caret < m_text.size()) {
-            m_anchor = m_caret + 1;
-        }
-        if (hasSelection()) {
-            eraseSelection();
+        if (m_edit.eraseForward()) {
             changed();
         }
         return true;
@@ -147,25 +111,22 @@ bool EditBox::onKeyPressed(const sf::Event::KeyEvent& key) {
     default:
         return isTypingKey(code);
     }
-    // The moves: without Shift the selection collapses onto the caret.
-    if (!key.shift) {
-        m_anchor = m_caret;
-    }
-    return true;
 }
 
 float EditBox::textX(std::size_t index) {
     if (!m_skin || index == 0) {
         return 0.f;
     }
-    return m_skin->textWidth(*getApplication()->getCamera(), m_text.substr(0, index));
+    return m_skin->textWidth(*getApplication()->getCamera(), getText().substr(0, index));
 }
 
 std::size_t EditBox::indexAt(float x) {
     const float target = x - Padding + m_scroll;
     std::size_t best = 0;
     float bestDistance = std::abs(target);
-    for (std::size_t i = 1; i <= m_text.size(); ++i) {
+    // Character boundaries only: the caret never lands inside a pair.
+    for (std::size_t i = 0; i < getText().size();) {
+        i = m_edit.next(i);
         const float distance = std::abs(textX(i) - target);
         if (distance < bestDistance) {
             best = i;
@@ -188,11 +149,11 @@ void EditBox::processMouse(gfx::Mouse& mouse) {
         return;
     }
     if (mouse.wentDown(gfx::Mouse::Left) && inside) {
-        m_caret = indexAt(local.x);
-        m_anchor = m_caret;
+        const std::size_t at = indexAt(local.x);
+        m_edit.select(at, at);
         m_dragging = true;
     } else if (m_dragging && mouse.buttonDown(gfx::Mouse::Left)) {
-        m_caret = indexAt(local.x);
+        m_edit.select(m_edit.anchor(), indexAt(local.x));
     }
     if (!mouse.buttonDown(gfx::Mouse::Left)) {
         m_dragging = false;
@@ -210,25 +171,26 @@ void EditBox::drawSelf(gfx::Camera& camera) {
     m_skin->rect = {0.f, 0.f, getWidth(), getHeight()};
     m_skin->focused = isFocused();
     m_skin->enabled = isEnabled();
-    m_skin->text = m_text;
+    m_skin->text = getText();
     m_skin->placeholder = m_placeholder;
     m_skin->drawBackground(camera);
 
     // Keep the caret inside the field, scrolling the text when it is longer.
     const float visible = getWidth() - 2.f * Padding;
-    const float caretX = textX(m_caret);
+    const float caretX = textX(m_edit.caret());
     if (caretX - m_scroll > visible) {
         m_scroll = caretX - visible;
     } else if (caretX < m_scroll) {
         m_scroll = caretX;
     }
-    const float full = textX(m_text.size());
+    const float full = textX(getText().size());
     m_scroll = std::max(0.f, std::min(m_scroll, std::max(0.f, full - visible)));
 
     const float lineHeight = m_skin->lineHeight();
     const float x = Padding - m_scroll;
     const float y = std::round((getHeight() - lineHeight) / 2.f);
-    m_skin->drawText(camera, x, y, static_cast<int>(m_anchor), static_cast<int>(m_caret));
+    m_skin->drawText(camera, x, y, static_cast<int>(m_edit.anchor()),
+                     static_cast<int>(m_edit.caret()));
     if (isFocused()) {
         m_skin->drawCaret(camera, {std::round(x + caretX), y});
     }

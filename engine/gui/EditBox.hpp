@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/EditSkin.hpp"
+#include "engine/gui/EditText.hpp"
 #include "engine/gui/Window.hpp"
 
 #include <cstddef>
@@ -15,7 +16,10 @@ namespace pyx::gui {
 // Backspace, Delete, Left, Right, Home and End edit and move the caret
 // (with Shift they extend the selection), Ctrl+A selects everything and
 // Enter calls onEnter. A click places the caret, a drag selects. Keys it
-// does not use (Escape, Tab, shortcuts with Ctrl or Alt) bubble on.
+// does not use (Escape, Tab, shortcuts with Ctrl or Alt) bubble on. It
+// edits by whole characters: where wchar_t is 16 bits, a code point above
+// U+FFFF is a surrogate pair that no caret move, deletion or insertion
+// splits (EditText).
 class EditBox : public Window {
 public:
     // Blank space between the frame and the text.
@@ -38,19 +42,19 @@ public:
     // Replaces the text; the caret goes to its end, the selection is empty.
     // onChange is not called.
     void setText(const std::wstring& text);
-    const std::wstring& getText() const { return m_text; }
+    const std::wstring& getText() const { return m_edit.text(); }
     void setPlaceholder(const std::wstring& placeholder) { m_placeholder = placeholder; }
     const std::wstring& getPlaceholder() const { return m_placeholder; }
-    // Texts longer than this are not typed into (0: no limit).
-    void setMaxLength(std::size_t length) { m_maxLength = length; }
+    // Texts of more characters than this are not typed into (0: no limit).
+    void setMaxLength(std::size_t length) { m_edit.setMaxLength(length); }
 
-    // Caret and selection as character indices; the selection runs between
-    // the anchor and the caret.
-    std::size_t getCaret() const { return m_caret; }
-    std::size_t getAnchor() const { return m_anchor; }
-    void select(std::size_t anchor, std::size_t caret);
-    void selectAll() { select(0, m_text.size()); }
-    std::wstring selectedText() const;
+    // Caret and selection as indices into the text; the selection runs
+    // between the anchor and the caret.
+    std::size_t getCaret() const { return m_edit.caret(); }
+    std::size_t getAnchor() const { return m_edit.anchor(); }
+    void select(std::size_t anchor, std::size_t caret) { m_edit.select(anchor, caret); }
+    void selectAll() { select(0, getText().size()); }
+    std::wstring selectedText() const { return m_edit.selectedText(); }
 
     EditSkin* getSkin() const { return m_skin.get(); }
 
@@ -60,19 +64,14 @@ public:
     std::function<void()> onEnter;
 
 private:
-    bool hasSelection() const { return m_anchor != m_caret; }
-    void eraseSelection();
     void insert(const std::wstring& text);
     void changed();
     // The character boundary nearest to x in local coordinates.
     std::size_t indexAt(float x);
     float textX(std::size_t index);
 
-    std::wstring m_text;
+    EditText<wchar_t> m_edit;
     std::wstring m_placeholder;
-    std::size_t m_caret = 0;
-    std::size_t m_anchor = 0;
-    std::size_t m_maxLength = 0;
     float m_scroll = 0.f; // how far the text is shifted left to keep the caret in view
     bool m_dragging = false;
     std::unique_ptr<EditSkin> m_skin;

@@ -10,6 +10,20 @@
 
 namespace pyx::gui {
 
+namespace {
+
+// SFML copies wide text unit by unit; where wchar_t is 16 bits, a surrogate
+// pair must be joined into its code point first to draw as one glyph.
+sf::String drawnString(const std::wstring& text) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        return sf::String::fromUtf16(text.begin(), text.end());
+    } else {
+        return sf::String(text);
+    }
+}
+
+} // namespace
+
 const sf::Color EditSkinWin10::Text(0, 0, 0, 255);
 const sf::Color EditSkinWin10::TextDisabled(131, 131, 131, 255);
 const sf::Color EditSkinWin10::TextSelected(255, 255, 255, 255);
@@ -68,7 +82,7 @@ std::unique_ptr<EditSkin> EditSkinWin10::newInstance() const {
 }
 
 void EditSkinWin10::drawPlaceholder(gfx::Camera& camera, float x, float y) {
-    sf::Text label(sf::String(placeholder), cmn::resourceValue(font),
+    sf::Text label(drawnString(placeholder), cmn::resourceValue(font),
                    static_cast<unsigned>(charSize));
     label.setFillColor(Placeholder);
     label.setPosition(x, y);
@@ -77,9 +91,10 @@ void EditSkinWin10::drawPlaceholder(gfx::Camera& camera, float x, float y) {
 
 void EditSkinWin10::drawRun(gfx::Camera& camera, float x, float y, const std::wstring& run,
                             bool selected) {
-    sf::Text label(sf::String(run), cmn::resourceValue(font), static_cast<unsigned>(charSize));
+    sf::Text label(drawnString(run), cmn::resourceValue(font), static_cast<unsigned>(charSize));
     if (selected) {
-        const sf::FloatRect bounds = label.getLocalBounds();
+        // Measured by the camera, which loads the glyphs outside the clip.
+        const sf::FloatRect bounds = camera.measureText(label);
         sf::RectangleShape back({textWidth(camera, run), lineHeight()});
         back.setPosition(x + bounds.left, y);
         back.setFillColor(SelectionBackground);

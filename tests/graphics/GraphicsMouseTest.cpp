@@ -130,6 +130,57 @@ TEST_F(GraphicsMouse, ClicksWithinTheDoubleClickTimeCountUpAndAPauseRestarts) {
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 0);
 }
 
+// A double click is seen whether its clicks arrive in one frame or two (a
+// busy program may read both before its next update), or its first press is
+// held across an update; clicks further apart than the double-click time
+// are two single clicks.
+TEST_F(GraphicsMouse, DoubleClickIsSeenWhetherItsClicksShareAFrameOrNot) {
+    // Both clicks before one update.
+    nowUs = 1'000'000;
+    for (int i = 0; i < 2; ++i) {
+        event(sf::Event::MouseButtonPressed);
+        event(sf::Event::MouseButtonReleased);
+    }
+    mouse->update();
+    EXPECT_EQ(mouse->clickCount(Mouse::Left), 2);
+    EXPECT_TRUE(mouse->doubleClicked(Mouse::Left));
+
+    // One click per frame, 200 ms apart: the second press is the double.
+    quickClickAt(3000);
+    EXPECT_EQ(mouse->clickCount(Mouse::Left), 1);
+    EXPECT_FALSE(mouse->doubleClicked(Mouse::Left));
+    quickClickAt(3200);
+    EXPECT_EQ(mouse->clickCount(Mouse::Left), 2);
+    EXPECT_TRUE(mouse->doubleClicked(Mouse::Left));
+    nowUs += 14'000;
+    mouse->update();
+    EXPECT_FALSE(mouse->doubleClicked(Mouse::Left)); // that frame only
+
+    // The first press held at an update, then its release and the second
+    // press in the next frame, the second release in the one after.
+    nowUs = 5'000'000;
+    held[Mouse::Left] = true;
+    event(sf::Event::MouseButtonPressed);
+    mouse->update();
+    EXPECT_FALSE(mouse->doubleClicked(Mouse::Left));
+    nowUs += 100'000;
+    event(sf::Event::MouseButtonReleased);
+    event(sf::Event::MouseButtonPressed);
+    mouse->update();
+    EXPECT_TRUE(mouse->doubleClicked(Mouse::Left));
+    held[Mouse::Left] = false;
+    event(sf::Event::MouseButtonReleased);
+    nowUs += 100'000;
+    mouse->update();
+    EXPECT_EQ(mouse->clickCount(Mouse::Left), 2);
+
+    // Too far apart: two single clicks.
+    quickClickAt(7000);
+    quickClickAt(7400);
+    EXPECT_EQ(mouse->clickCount(Mouse::Left), 1);
+    EXPECT_FALSE(mouse->doubleClicked(Mouse::Left));
+}
+
 TEST_F(GraphicsMouse, WheelSumsDeltasAndSignsInTheMiddleRecord) {
     EXPECT_TRUE(wheel(1));
     EXPECT_TRUE(wheel(1));

@@ -195,6 +195,21 @@ TEST_F(InstallTest, LauncherStopsWithAClearMessage) {
     }
 }
 
+// The installed checker draws a level with the installed archives when run
+// from a folder that has none: it finds them relative to itself.
+TEST_F(InstallTest, InstalledMapcheckDrawsALevelFromAnyFolder) {
+    const fs::path caller = s_root / "mapcheck-caller";
+    fs::create_directories(caller);
+    const fs::path level = fs::path(IRONMOAT_SOURCE_DIR) / "data/levels/Dunmark-level-01.mtc";
+    const CommandResult run =
+        runCommand("cd " + quoted(caller) + " && " + quoted(prefix() / "games/ironmoat-mapcheck") +
+                   " --png out.png " + quoted(level));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile((caller / "out.png").string())) << run.output;
+    EXPECT_GE(picture.getSize().x, 26u * 8u);
+}
+
 // The menu entry and the AppStream metadata pass the validators the
 // desktops use, and the icon the entry names exists in every size of the
 // hicolor theme at exactly that size.

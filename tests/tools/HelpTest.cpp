@@ -64,7 +64,9 @@ TEST(ToolsHelp, VersionAndMistakesOfTheCommandLine) {
     const fs::path bench = binaryDir() / "tools/bench/ironmoat-bench";
     const fs::path assetgen = binaryDir() / "tools/assetgen/assetgen";
     const fs::path pyxarc = binaryDir() / "tools/pyxarc/pyxarc";
-    for (const fs::path& tool : {bench, assetgen, pyxarc}) {
+    const fs::path mapcheck = binaryDir() / "tools/mapcheck/ironmoat-mapcheck";
+    const fs::path editor = binaryDir() / "game/ironmoat-editor";
+    for (const fs::path& tool : {bench, assetgen, pyxarc, mapcheck, editor}) {
         const CommandResult run = runCommand(quoted(tool) + " --version");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.output, tool.filename().string() + " " + version + "\n");
@@ -78,6 +80,8 @@ TEST(ToolsHelp, VersionAndMistakesOfTheCommandLine) {
         quoted(assetgen) + " --icons only-a-folder",
         quoted(assetgen) + " out --sheet s.png",
         quoted(pyxarc) + " list a.dat b.dat",
+        quoted(mapcheck) + " --simulate many x.mtc",
+        quoted(mapcheck) + " -j 0 --simulate 2 x.mtc",
     };
     for (const std::string& mistake : mistakes) {
         SCOPED_TRACE(mistake);

@@ -90,7 +90,11 @@ void ListView::processMouse(pyx::gfx::Mouse& mouse) {
     if (row < 0) {
         return;
     }
-    const bool again = row == m_selected && mouse.clickCount(pyx::gfx::Mouse::Left) >= 1;
+    // The second press of a double click on the row the first one selected;
+    // both presses in this frame land on the same row.
+    const int left = pyx::gfx::Mouse::Left;
+    const bool again =
+        mouse.doubleClicked(left) && (row == m_selected || mouse.frameRecord(left).presses >= 2);
     m_selected = row;
     if (onSelect) {
         std::function<void(int)> handler = onSelect;

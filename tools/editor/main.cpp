@@ -8,22 +8,47 @@
 #include "tools/editor/MapChecks.hpp"
 #include "tools/simulate/RunPool.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
+namespace {
+
+const char* const Usage =
+    "usage: ironmoat-editor [FILE]\n"
+    "       ironmoat-editor --help | --version\n"
+    "  Run it in the game's folder; FILE is a map to open, e.g. maps/mine.mtc.\n"
+    "  -h, --help    this text\n"
+    "  --version     the program's version\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    const char* const usage =
-        "usage: ironmoat-editor [FILE]\n"
-        "  Run it in the game's folder; FILE is a map to open, e.g. maps/mine.mtc.\n";
-    if (argc > 2) {
-        std::cerr << usage;
+    CLI::App app("ironmoat-editor");
+    // The usage text is our own.
+    app.set_help_flag();
+    bool help = false, version = false;
+    std::optional<std::string> file;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    app.add_option("FILE", file);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& failure) {
+        std::cerr << "ironmoat-editor: " << failure.what() << "\n" << Usage;
         return 2;
     }
-    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
-        std::cout << usage;
+    if (help) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (version) {
+        std::cout << "ironmoat-editor " << IRONMOAT_VERSION << "\n";
         return 0;
     }
     // The balance simulation's worker processes are this program too; they
@@ -36,8 +61,8 @@ int main(int argc, char** argv) {
 
     ironmoat::cmn::GameRuntime runtime(ironmoat::editor::EditorForm::Title);
     pyx::gui::Application& application = runtime.application();
-    auto form = std::make_shared<ironmoat::editor::EditorForm>(&application,
-                                                               application.getDesktop());
+    auto form =
+        std::make_shared<ironmoat::editor::EditorForm>(&application, application.getDesktop());
     runtime.fillDesktop(form);
     form->setChecker(ironmoat::editor::MapChecks::run);
     std::error_code noPath;
@@ -48,8 +73,8 @@ int main(int argc, char** argv) {
     // Shortcuts travel up from the focused window; the form must be on that
     // path before the first click.
     application.setFocus(form);
-    if (argc == 2) {
-        form->openPath(argv[1]);
+    if (file) {
+        form->openPath(*file);
     }
     // The close box asks first when there are unsaved changes, like Quit.
     application.onCloseRequest = [&form] { return form->requestQuit(); };

@@ -57,6 +57,8 @@ std::optional<std::filesystem::path> MapPainter::findDataFolder() {
     if (!ec) {
         // build/tools/mapcheck/ironmoat-mapcheck -> build/game/data
         candidates.push_back(self.parent_path().parent_path().parent_path() / "game/data");
+        // Installed: PREFIX/games/ironmoat-mapcheck -> PREFIX/share/ironmoat/data
+        candidates.push_back(self.parent_path() / IRONMOAT_REL_DATA);
     }
     for (const auto& folder : candidates) {
         if (std::filesystem::is_regular_file(folder / "core.dat", ec) &&

@@ -44,7 +44,8 @@ public:
                     sf::Color background);
 
     // Where the game's archives are: "data" in the working folder, else the
-    // build tree's game/data beside the program's own folder.
+    // build tree's game/data beside the program's own folder, else the
+    // installation's share/ironmoat/data relative to the program.
     static std::optional<std::filesystem::path> findDataFolder();
 
 private:

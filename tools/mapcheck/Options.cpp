@@ -125,13 +125,14 @@ Options:
   --sheet OUT   draw every level given into one picture, each with its number
                 and name; --names takes the names from the "| # | Name |"
                 table of a Markdown file (else the file name is shown)
-  --help        this text
+  -h, --help    this text
   --version     the program's version
 
 Exit status: 0 clean (warnings allowed unless --strict), 1 problems found,
 2 bad usage or a file that cannot be read.
-The pictures are read from data/core.dat and data/ironmoat.dat beside the
-program's working folder, or from build/game/data, as the game reads them.
+The pictures are read from data/core.dat and data/ironmoat.dat in the working
+folder, as the game reads them, else from the build tree's game/data, else
+from the installation's share/ironmoat/data.
 --png and --sheet draw with OpenGL and need an X display (xvfb-run gives
 one); checks and --simulate need none.
 )";

@@ -52,8 +52,8 @@ int runPicture(const Options& options) {
     const auto data = MapPainter::findDataFolder();
     if (!data) {
         std::cerr << "ironmoat-mapcheck: the game's archives (data/core.dat and "
-                     "data/ironmoat.dat) are neither in the working folder nor in the build "
-                     "tree; build the game first\n";
+                     "data/ironmoat.dat) are neither in the working folder, nor in the build "
+                     "tree, nor in the installation beside this program; build the game first\n";
         return 2;
     }
     const bool sheet = options.mode == Options::Mode::Sheet;

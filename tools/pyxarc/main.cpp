@@ -52,6 +52,8 @@ const char* const HelpText =
     "  verify ARCHIVE\n"
     "      Checks the data region against the index and every record's CRC-32,\n"
     "      and that entry names are unique and in the stored form below.\n"
+    "  --help\n"
+    "      Prints this text.\n"
     "\n"
     "Entry names are normalized: \"/\" and \"\\\" both separate, \".\" and \"..\" are\n"
     "resolved, and names are stored with \"\\\". A name may not be absolute or\n"

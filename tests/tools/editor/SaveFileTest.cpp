@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 using ironmoat::editor::AtomicFile;
@@ -85,6 +87,63 @@ TEST(AtomicFile, ReplacesTheWholeFileAndAFailedWriteLeavesTheOldOneIntact) {
 
     ASSERT_FALSE(AtomicFile::write(target, newBytes).has_value());
     EXPECT_EQ(AtomicFile::read(target), newBytes);
+}
+
+// A map that is a symbolic link stays one: the file it names gets the new
+// bytes and keeps its permissions; so does a plain map.
+TEST(AtomicFile, KeepsALinkAndThePermissions) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "real");
+    fs::create_directory(folder.path() / "maps");
+    const fs::path real = folder.path() / "real" / "mine.mtc";
+    const fs::path link = folder.path() / "maps" / "mine.mtc";
+    ASSERT_FALSE(AtomicFile::write(real, "old").has_value());
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("../real/mine.mtc", link);
+
+    ASSERT_FALSE(AtomicFile::write(link, "new").has_value());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("../real/mine.mtc"));
+    EXPECT_EQ(AtomicFile::read(real), "new");
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Nothing left beside either of them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "maps"), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "real"), {}), 1);
+
+    const fs::path plain = folder.path() / "maps" / "plain.mtc";
+    ASSERT_FALSE(AtomicFile::write(plain, "a").has_value());
+    fs::permissions(plain, fs::perms::owner_all | fs::perms::others_read);
+    ASSERT_FALSE(AtomicFile::write(plain, "b").has_value());
+    EXPECT_EQ(fs::status(plain).permissions(), fs::perms::owner_all | fs::perms::others_read);
+}
+
+// Two writers saving the same map at the same time (two threads here, two
+// editors alike) never share a temporary file: every save succeeds and the
+// map always holds one whole version.
+TEST(AtomicFile, WritersAtOnceNeverShareATemporaryFile) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "mine.mtc";
+    const std::string versions[2] = {std::string(702, 'a'), std::string(5000, 'b')};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (const std::string& bytes : versions) {
+        writers.emplace_back([&target, &bytes, &failures] {
+            for (int i = 0; i < 200; ++i) {
+                if (AtomicFile::write(target, bytes).has_value()) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    const std::optional<std::string> last = AtomicFile::read(target);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(*last == versions[0] || *last == versions[1]);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(MapName, RefusesNamesThatMakeNoMapFile) {
