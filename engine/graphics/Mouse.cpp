@@ -48,11 +48,13 @@ bool Mouse::countEvent(const sf::Event& event) {
         if (!isForeground())
             return false;
         ++m_liveRecords[static_cast<unsigned>(recordIndex(event.mouseButton.button))].presses;
+        followClicks(static_cast<unsigned>(recordIndex(event.mouseButton.button)), true);
         return true;
     case sf::Event::MouseButtonReleased:
         if (!isForeground())
             return false;
         ++m_liveRecords[static_cast<unsigned>(recordIndex(event.mouseButton.button))].releases;
+        followClicks(static_cast<unsigned>(recordIndex(event.mouseButton.button)), false);
         return true;
     case sf::Event::MouseWheelMoved: {
         if (!isForeground())
@@ -68,6 +70,29 @@ bool Mouse::countEvent(const sf::Event& event) {
     }
 }
 
+void Mouse::followClicks(unsigned index, bool press) {
+    ClickRun& run = m_runs[index];
+    const std::int64_t now = m_clock();
+    if (press) {
+        // Soon after the last click: within the double-click time, or counted
+        // in the same or the next frame (events are seen once a frame, so a
+        // press counted one frame later may have come at once).
+        const bool soon =
+            now - run.lastClickTime < static_cast<std::int64_t>(m_doubleClickTime) * 1000 ||
+            run.lastClickFrame + 1 >= m_frameNumber;
+        if (!soon)
+            run.clicks = 0;
+        if (run.clicks > 0)
+            run.doubleClick = true;
+        run.pressOpen = true;
+    } else if (run.pressOpen) {
+        run.pressOpen = false;
+        ++run.clicks;
+        run.lastClickTime = now;
+        run.lastClickFrame = m_frameNumber;
+    }
+}
+
 sf::Vector2f Mouse::toGuiPosition(sf::Vector2i screen) const {
     const sf::Vector2i client =
         wrp::MousePlatform::screenToClient(*m_refCamera->getWindow(), screen);
@@ -79,6 +104,7 @@ void Mouse::update() {
 }
 
 void Mouse::update(sf::Vector2i cursorScreenPosition) {
+    ++m_frameNumber;
     m_previousCursorPosition = m_cursorPosition;
     m_cursorPosition = cursorScreenPosition;
     m_pixelDelta = m_cursorPosition - m_previousCursorPosition;
@@ -99,6 +125,9 @@ void Mouse::update(sf::Vector2i cursorScreenPosition) {
         frame.down = live.down;
         live.down = held[static_cast<unsigned>(button)];
         clickBookkeeping(button, now);
+        ClickRun& run = m_runs[static_cast<unsigned>(button)];
+        m_doubleClicked[static_cast<unsigned>(button)] = run.doubleClick;
+        run.doubleClick = false;
     }
 }
 
@@ -109,12 +138,18 @@ void Mouse::clickBookkeeping(int button, std::int64_t now) {
     const std::int64_t window = static_cast<std::int64_t>(m_doubleClickTime) * 1000;
 
     m_clicked[index] = false;
-    m_doubleClicked[index] = false;
     live.sinceEvent = now - live.eventTime;
-    if (live.sinceEvent >= window)
+    // Events are timed by the update that counts them, so a press counted
+    // by the update right after the one that counted the last change may
+    // have followed it at once, however long that frame took: a stalled
+    // frame does not split a double click.
+    const bool nextFrame =
+        changed(button) && frame.presses > 0 && m_changeFrame[index] + 1 == m_frameNumber;
+    if (live.sinceEvent >= window && !nextFrame)
         live.clickCount = 0;
     if (!changed(button))
         return;
+    m_changeFrame[index] = m_frameNumber;
 
     frame.eventPosition = live.eventPosition;
     frame.eventGuiPosition = live.eventGuiPosition;
@@ -141,16 +176,11 @@ void Mouse::clickBookkeeping(int button, std::int64_t now) {
     const bool heldClick = frame.down && r > 0 && frame.sinceEvent < window;
     const std::uint32_t pairedInFrame =
         frame.down ? std::min(r > 0 ? r - 1 : 0u, p) : std::min(p, r);
-    const std::int32_t before = live.clickCount;
     if (click) {
         live.clickCount += static_cast<std::int32_t>(
             std::max<std::uint32_t>(1u, pairedInFrame + (heldClick ? 1u : 0u)));
         m_clicked[index] = true;
     }
-    // A press of this frame that follows a click within the double-click
-    // time: the clicks of an earlier frame, the held press released first,
-    // or a press and release of this frame before a second press.
-    m_doubleClicked[index] = p > 0 && (before > 0 || heldClick || (p >= 2 && pairedInFrame > 0));
 }
 
 bool Mouse::changed(int button) const {

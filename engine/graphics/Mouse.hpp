@@ -64,11 +64,15 @@ public:
     bool buttonDown(int button) const;
     bool buttonWasDown(int button) const;
     // Consecutive clicks within the double-click time; every click counts,
-    // also when several arrived within one frame.
+    // also when several arrived within one frame, and a press counted by the
+    // update right after the previous change continues the count however
+    // long that frame took.
     int clickCount(int button) const;
-    // The frame holds a press that follows a click within the double-click
-    // time (the second press of a double click, or a later one), whether
-    // that click came in an earlier frame or in this one.
+    // The frame holds a press that follows a click (press and release)
+    // within the double-click time: the second press of a double click, or
+    // a later one. Followed event by event, so it holds whether the click
+    // came in this frame or an earlier one; a press counted in the frame
+    // right after the click's is soon enough however long that frame took.
     bool doubleClicked(int button) const;
     const ButtonRecord& frameRecord(int button) const;
     const ButtonRecord& liveRecord(int button) const;
@@ -91,6 +95,17 @@ private:
     static int recordIndex(int button);
     bool isForeground() const;
     void clickBookkeeping(int button, std::int64_t now);
+    // Follows the order of one button's presses and releases for
+    // doubleClicked.
+    void followClicks(unsigned index, bool press);
+
+    struct ClickRun {
+        bool pressOpen = false; // a press not yet released
+        int clicks = 0;         // clicks of the current run
+        std::int64_t lastClickTime = 0;
+        std::uint64_t lastClickFrame = 0;
+        bool doubleClick = false; // for the frame the next update opens
+    };
 
     sf::Vector2i m_previousCursorPosition;
     sf::Vector2i m_cursorPosition;
@@ -101,6 +116,10 @@ private:
     std::array<ButtonRecord, 4> m_liveRecords;
     std::array<bool, 4> m_clicked{};
     std::array<bool, 4> m_doubleClicked{};
+    // Updates so far, and the one that last counted a change per button.
+    std::uint64_t m_frameNumber = 0;
+    std::array<std::uint64_t, 4> m_changeFrame{};
+    std::array<ClickRun, 4> m_runs{};
     int m_doubleClickTime = 350;
     Clock m_clock;
 };

@@ -58,6 +58,12 @@ protected:
         mouse->update();
     }
 
+    // A frame without mouse events.
+    void idleAt(std::int64_t ms) {
+        nowUs = ms * 1000;
+        mouse->update();
+    }
+
     bool foreground = true;
     std::array<bool, 3> held{};
     sf::Vector2i cursor{100, 50};
@@ -122,6 +128,7 @@ TEST_F(GraphicsMouse, ClicksWithinTheDoubleClickTimeCountUpAndAPauseRestarts) {
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 1);
     quickClickAt(1200);
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 2);
+    idleAt(1300); // a frame between: the program runs on
     quickClickAt(1600);
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 1);
     // An idle update after the window also clears the count.
@@ -132,8 +139,9 @@ TEST_F(GraphicsMouse, ClicksWithinTheDoubleClickTimeCountUpAndAPauseRestarts) {
 
 // A double click is seen whether its clicks arrive in one frame or two (a
 // busy program may read both before its next update), or its first press is
-// held across an update; clicks further apart than the double-click time
-// are two single clicks.
+// held across an update, or the frame between them was slow; clicks further
+// apart than the double-click time, with frames between, are two single
+// clicks.
 TEST_F(GraphicsMouse, DoubleClickIsSeenWhetherItsClicksShareAFrameOrNot) {
     // Both clicks before one update.
     nowUs = 1'000'000;
@@ -146,6 +154,7 @@ TEST_F(GraphicsMouse, DoubleClickIsSeenWhetherItsClicksShareAFrameOrNot) {
     EXPECT_TRUE(mouse->doubleClicked(Mouse::Left));
 
     // One click per frame, 200 ms apart: the second press is the double.
+    idleAt(2000);
     quickClickAt(3000);
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 1);
     EXPECT_FALSE(mouse->doubleClicked(Mouse::Left));
@@ -174,9 +183,31 @@ TEST_F(GraphicsMouse, DoubleClickIsSeenWhetherItsClicksShareAFrameOrNot) {
     mouse->update();
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 2);
 
-    // Too far apart: two single clicks.
+    // The first release already seen as the button's state but its event
+    // not yet read: the events decide, in their order.
+    idleAt(6000);
+    event(sf::Event::MouseButtonPressed);
+    idleAt(6010);
+    EXPECT_FALSE(mouse->doubleClicked(Mouse::Left));
+    event(sf::Event::MouseButtonReleased);
+    event(sf::Event::MouseButtonPressed);
+    event(sf::Event::MouseButtonReleased);
+    idleAt(6020);
+    EXPECT_TRUE(mouse->doubleClicked(Mouse::Left));
+
+    // A frame that took 500 ms between the two clicks' updates does not
+    // split them: the second may have come at once after the first.
+    idleAt(6600);
     quickClickAt(7000);
-    quickClickAt(7400);
+    quickClickAt(7500);
+    EXPECT_EQ(mouse->clickCount(Mouse::Left), 2);
+    EXPECT_TRUE(mouse->doubleClicked(Mouse::Left));
+
+    // Too far apart, with frames in between: two single clicks.
+    idleAt(8000);
+    quickClickAt(9000);
+    idleAt(9100);
+    quickClickAt(9400);
     EXPECT_EQ(mouse->clickCount(Mouse::Left), 1);
     EXPECT_FALSE(mouse->doubleClicked(Mouse::Left));
 }
@@ -243,8 +274,7 @@ TEST(GraphicsMouseDeath, EmptyCameraIsRefused) {
     EXPECT_DEATH(Mouse(nullptr), "_refCamera");
 }
 
-TEST(GraphicsMousePlatform, ScreenPositionsConvertToTheWindowsClientPixels)
-{
+TEST(GraphicsMousePlatform, ScreenPositionsConvertToTheWindowsClientPixels) {
     // The system path, no seams: the cursor read on the desktop converts to
     // the position SFML reports relative to the window.
     auto window = pyx::gfx::test::makeWindow(320, 240);
