@@ -200,9 +200,9 @@ bool EditorForm::saveNow(bool mayAsk, bool toMaps) {
     }
     if (errors > 0) {
         m_dialog->ask(
-            L"The map has " + std::to_wstring(errors) + (errors == 1 ? L" error" : L" errors") +
-                L" (see Problems). The game will play it as it is, and a broken level "
-                L"can end a player's match at once. Put it in maps/ anyway?",
+            std::to_wstring(errors) + (errors == 1 ? L" error" : L" errors") +
+                L" (see Problems): the game will play the map as it is, and a broken level "
+                L"can end a match at once. Put it in maps/ anyway?",
             {{L"Put it in maps/", [this, published, name] { saveTo(published, name, true); }},
              {L"Cancel", nullptr}});
         return false;

@@ -1,5 +1,7 @@
 #include "tools/editor/ListView.hpp"
 
+#include "tools/editor/TextWrap.hpp"
+
 #include "engine/common/ResourceSfFont.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/Mouse.hpp"
@@ -33,37 +35,15 @@ void ListView::breakLines() {
     m_lines.clear();
     const float room = getWidth() - BarWidth - 12.f;
     const sf::Font& font = pyx::cmn::resourceValue(pyx::gui::GuiResources::defaultFontHandle());
-    const auto widthOf = [&font](const std::wstring& text) {
-        float width = 0.f;
-        for (const wchar_t c : text) {
-            width += font.getGlyph(static_cast<sf::Uint32>(c), TextSize, false).advance;
-        }
-        return width;
-    };
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        const std::wstring& text = m_rows[r].text;
         const int row = static_cast<int>(r);
         if (!wrap || room <= 0.f) {
-            m_lines.push_back({row, text});
+            m_lines.push_back({row, m_rows[r].text});
             continue;
         }
-        // Whole words while they fit; a word longer than a line is cut.
-        std::wstring line;
-        std::size_t at = 0;
-        while (at < text.size()) {
-            std::size_t end = text.find(L' ', at);
-            end = end == std::wstring::npos ? text.size() : end;
-            const std::wstring word = text.substr(at, end - at);
-            const std::wstring joined = line.empty() ? word : line + L" " + word;
-            if (widthOf(joined) <= room || line.empty()) {
-                line = joined;
-            } else {
-                m_lines.push_back({row, line});
-                line = word;
-            }
-            at = end + 1;
+        for (std::wstring& line : TextWrap::lines(m_rows[r].text, font, TextSize, false, room)) {
+            m_lines.push_back({row, std::move(line)});
         }
-        m_lines.push_back({row, line});
     }
     m_brokenAt = getWidth();
 }
