@@ -168,7 +168,7 @@ void EditorForm::layout() {
     layoutLeftColumn(h);
 
     // The field takes what the side columns leave, in whole cells.
-    const float fieldLeft = Margin + 170.f + 14.f; // beside the left column
+    const float fieldLeft = Margin + LeftColumnWidth + 14.f;
     const float sidePanel = std::clamp(w * 0.3f, 300.f, 420.f);
     const float room = std::min(h - StatusHeight - 2.f * Margin, w - fieldLeft - sidePanel);
     const float cell = std::max(4.f, std::floor(room / EditorMap::Size));

@@ -42,6 +42,8 @@ public:
         std::vector<sf::Vector2i> cells;
     };
     using Checker = std::function<std::vector<Problem>(const EditorMap&)>;
+    // The width of the left column (palette, view buttons, shapes).
+    static constexpr float LeftColumnWidth = 170.f;
 
     EditorForm(pyx::gui::Application* application, const std::shared_ptr<pyx::gui::Window>& parent);
     ~EditorForm() override;

@@ -46,7 +46,7 @@ const wchar_t* mirrorCaption(Mirror mirror) {
 }
 
 constexpr float Margin = 10.f;
-constexpr float ColumnWidth = 170.f;
+constexpr float ColumnWidth = EditorForm::LeftColumnWidth;
 constexpr float Gap = 6.f;
 constexpr float StatusHeight = 26.f;
 constexpr int PaletteRows = 9;

@@ -1,5 +1,5 @@
-#include "tests/TempFolder.hpp"
 #include "tools/editor/MapCatalog.hpp"
+#include "tests/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
