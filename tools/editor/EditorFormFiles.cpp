@@ -211,8 +211,12 @@ bool EditorForm::saveNow(bool mayAsk, bool toMaps) {
         if (!mayAsk) {
             return saveTo(draft, name, false);
         }
+        std::error_code error;
+        const std::wstring replacing =
+            fs::exists(published, error) ? L" (replacing " + shown(published) + L")" : L"";
         m_dialog->ask(
-            L"The draft has no errors now. Move it to maps/, where the game plays it?",
+            L"The draft has no errors now. Move it to maps/, where the game plays it" + replacing +
+                L"?",
             {{L"Move to maps/", [this, published, name] { saveTo(published, name, true); }},
              {L"Keep as a draft", [this, draft, name] { saveTo(draft, name, true); }},
              {L"Cancel", nullptr}});
@@ -222,8 +226,15 @@ bool EditorForm::saveNow(bool mayAsk, bool toMaps) {
 }
 
 bool EditorForm::saveTo(const fs::path& target, const std::wstring& name, bool mayAsk) {
+    // A map and its draft are one map in two places: either may replace
+    // the other's older copy without a question.
+    const fs::path counterpart = MapCatalog::isDraft(target)
+                                     ? MapName::fileFor(name)
+                                     : MapName::fileFor(name, MapCatalog::DraftsFolder);
+    const bool ownCopy =
+        sameFile(target, m_document->file()) || sameFile(counterpart, m_document->file());
     std::error_code error;
-    if (fs::exists(target, error) && !sameFile(target, m_document->file())) {
+    if (fs::exists(target, error) && !ownCopy) {
         if (!mayAsk) {
             setStatus(L"Not saved: " + shown(target) +
                           L" is another map. Save again to choose whether to replace it.",
