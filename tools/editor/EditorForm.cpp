@@ -325,6 +325,12 @@ bool EditorForm::onKeyPressed(const sf::Event::KeyEvent& key) {
         case sf::Keyboard::Q:
             requestQuit();
             return true;
+        case sf::Keyboard::C:
+            selectShape(Shape::Copy);
+            return true;
+        case sf::Keyboard::V:
+            selectShape(Shape::Paste);
+            return true;
         default:
             return false;
         }

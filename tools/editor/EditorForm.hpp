@@ -58,7 +58,8 @@ public:
     // shapes (pencil, line, rectangle, block, fill, copy, paste), M the
     // mirror mode, Escape leaves the name field, Ctrl+Z/Y undo and redo,
     // Ctrl+S saves, Ctrl+Shift+S saves into maps/ (asking when the map has
-    // errors), Ctrl+O opens, Ctrl+N starts a new map, Ctrl+Q quits.
+    // errors), Ctrl+C and Ctrl+V pick Copy and Paste, Ctrl+O opens, Ctrl+N
+    // starts a new map, Ctrl+Q quits.
     bool onKeyPressed(const sf::Event::KeyEvent& key) override;
 
     // Opens the map a command line named: a file that does not exist yet

@@ -246,7 +246,8 @@ void FieldView::drawOverlays(pyx::gfx::Camera& camera, int cell) {
         camera.drawSnapped(axes);
     }
     if (m_stroke && shape == Shape::Copy) {
-        outlineImages(camera, cell, m_stroke->box(), sf::Color(120, 200, 255));
+        // A copy takes the one box it shows; only what it lays is mirrored.
+        outlineImages(camera, cell, m_stroke->box(), Mirror::None, sf::Color(120, 200, 255));
     } else if (m_hover && m_strokeButton < 0) {
         // Where the next click lands: a marker's whole footprint, a pasted
         // box, else the cell; and where its mirror images land.
@@ -256,19 +257,19 @@ void FieldView::drawOverlays(pyx::gfx::Camera& camera, int cell) {
         } else if (shape == Shape::Paste && m_clip) {
             box = {m_hoverCell.x, m_hoverCell.y, m_clip->width, m_clip->height};
         }
-        outlineImages(camera, cell, box, sf::Color(255, 255, 255, 200));
+        outlineImages(camera, cell, box, mirror, sf::Color(255, 255, 255, 200));
     }
 }
 
-void FieldView::outlineImages(pyx::gfx::Camera& camera, int cell, sf::IntRect box,
+void FieldView::outlineImages(pyx::gfx::Camera& camera, int cell, sf::IntRect box, Mirror images,
                               sf::Color colour) {
     const float c = static_cast<float>(cell);
     std::vector<int> lefts{box.left};
     std::vector<int> tops{box.top};
-    if (mirror == Mirror::LeftRight || mirror == Mirror::Both) {
+    if (images == Mirror::LeftRight || images == Mirror::Both) {
         lefts.push_back(EditorMap::Size - box.width - box.left);
     }
-    if (mirror == Mirror::TopBottom || mirror == Mirror::Both) {
+    if (images == Mirror::TopBottom || images == Mirror::Both) {
         tops.push_back(EditorMap::Size - box.height - box.top);
     }
     for (const int left : lefts) {

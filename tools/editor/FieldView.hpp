@@ -62,7 +62,8 @@ public:
 private:
     void syncTerrain();
     sf::Vector2i clampedCell(sf::Vector2f local) const;
-    void outlineImages(pyx::gfx::Camera& camera, int cell, sf::IntRect box, sf::Color colour);
+    void outlineImages(pyx::gfx::Camera& camera, int cell, sf::IntRect box, Mirror images,
+                       sf::Color colour);
     void drawMarkers(pyx::gfx::Camera& camera, int cell);
     void drawOverlays(pyx::gfx::Camera& camera, int cell);
 
