@@ -118,6 +118,27 @@ bool statusShowsError(const sf::Image& image) {
     return false;
 }
 
+// The top of the map list's white body: the second white run down the
+// right column (the name field is the first), found in the shot so that
+// controls added above the list move nothing here. -1 when not seen.
+int mapListTop(const sf::Image& image) {
+    int runs = 0;
+    int start = -1;
+    for (int y = 0; y < 720; ++y) {
+        const sf::Color c = image.getPixel(1200, static_cast<unsigned>(y));
+        const bool white = c.r > 250 && c.g > 250 && c.b > 250;
+        if (white && start < 0) {
+            start = y;
+        } else if (!white && start >= 0) {
+            if (++runs == 2 || y - start > 100) {
+                return start;
+            }
+            start = -1;
+        }
+    }
+    return -1;
+}
+
 // The level text of 26 blank rows with the given rows replaced.
 std::string levelWith(const std::vector<std::pair<int, std::string>>& rows) {
     std::vector<std::string> lines(26, std::string(26, ' '));
@@ -293,7 +314,11 @@ TEST_F(E2eEditorTools, AFileThatIsNoLevelIsNotOpenedAndNewMapsAppearInTheList) {
     // bricks appear.
     std::ofstream(folder.path() / "maps" / "aa-new.mtc", std::ios::binary)
         << levelWith({{9, "         bbbbbbbb         "}});
-    const int firstRow = 156 + 1 + 11;
+    const std::optional<sf::Image> before = x.shot(window);
+    ASSERT_TRUE(before.has_value());
+    const int listTop = mapListTop(*before);
+    ASSERT_GT(listTop, 0) << "no map list seen";
+    const int firstRow = listTop + 10;
     std::optional<sf::Image> opened;
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (!opened && std::chrono::steady_clock::now() < end) {
