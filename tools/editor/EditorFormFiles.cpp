@@ -272,8 +272,10 @@ bool EditorForm::writeTo(const fs::path& target, const std::wstring& name) {
         if (fs::exists(published, error)) {
             note += L" " + shown(published) + L" is unchanged.";
         }
-    } else if (MapCatalog::isDraft(previous) && !sameFile(previous, target)) {
-        // The draft has moved into maps/: no second copy is left behind.
+    } else if (MapCatalog::isDraft(previous) && MapName::nameOf(previous) == name &&
+               !sameFile(previous, target)) {
+        // The draft has moved into maps/: no second copy is left behind (a
+        // copy saved under another name leaves its draft, as with any map).
         fs::remove(previous, error);
         note = error ? L" The draft " + shown(previous) + L" could not be removed."
                      : L" The draft is gone from " + shown(previous.parent_path()) + L".";
