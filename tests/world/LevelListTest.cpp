@@ -166,6 +166,9 @@ TEST_F(WorldLevelList, ListHoldsTheCampaignThenTheMapsFilesInNameOrder) {
     writeFile("maps/a.mtc", "a");
     writeFile("maps/notes.txt", "x");
     fs::create_directories("maps/folder.mtc");
+    // The editor's drafts lie one folder down: never played.
+    fs::create_directories("maps/drafts");
+    writeFile("maps/drafts/c.mtc", "c");
 
     const std::vector<std::wstring> list = Terrain::buildLevelList();
     ASSERT_EQ(list.size(), 37u);

@@ -13,7 +13,7 @@ namespace ironmoat::editor {
 
 namespace {
 constexpr float BoxWidth = 520.f;
-constexpr float BoxHeight = 150.f;
+constexpr float BoxHeight = 180.f;
 constexpr float ButtonWidth = 140.f;
 constexpr float ButtonHeight = 36.f;
 } // namespace
@@ -29,6 +29,7 @@ void ConfirmDialog::onAttached() {
     m_message = createChild<Label>();
     m_message->colour = sf::Color(20, 20, 20);
     m_message->size = 16;
+    m_message->wrap = true;
     for (int i = 0; i < 3; ++i) {
         auto button = createChild<pyx::gui::Button>();
         button->onClick = [this, i] { choose(static_cast<std::size_t>(i)); };
@@ -44,7 +45,7 @@ sf::FloatRect ConfirmDialog::boxRect() const {
 
 void ConfirmDialog::update(float dt) {
     const sf::FloatRect box = boxRect();
-    m_message->setRect({box.left + 20.f, box.top + 20.f, box.width - 40.f, 50.f});
+    m_message->setRect({box.left + 20.f, box.top + 20.f, box.width - 40.f, 80.f});
     const float count = static_cast<float>(m_answers.size());
     float x = box.left + box.width - 20.f - count * ButtonWidth - (count - 1.f) * 10.f;
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {

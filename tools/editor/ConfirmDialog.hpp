@@ -13,9 +13,9 @@ namespace ironmoat::editor {
 class Label;
 
 // A question over the whole editor: a shaded cover that takes every click,
-// a box with the message and one button per answer. Enter picks the first
-// answer, Escape the last (the one that changes nothing); other keys stop
-// here. It hides itself before running the chosen answer.
+// a box with the message (up to three lines) and one button per answer.
+// Enter picks the first answer, Escape the last (the one that changes
+// nothing); other keys stop here. It hides itself before running the chosen answer.
 class ConfirmDialog : public pyx::gui::Window {
 public:
     struct Answer {

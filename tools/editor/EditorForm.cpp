@@ -50,8 +50,6 @@ std::wstring counted(int count, const std::wstring& noun) {
 }
 
 constexpr float Margin = 10.f;
-constexpr float PaletteWidth = 170.f;
-constexpr float PaletteHeight = 40.f;
 constexpr float Gap = 6.f;
 constexpr float StatusHeight = 26.f;
 
@@ -88,6 +86,7 @@ void EditorForm::onAttached() {
 
     m_field = createChild<FieldView>(m_document);
     m_field->onEdit = [this] { runChecks(); };
+    createShapeButtons();
 
     m_nameLabel = createChild<Label>();
     m_nameLabel->text = L"Map name";
@@ -119,20 +118,21 @@ void EditorForm::onAttached() {
     m_maps->onActivate = [this](int row) { openEntry(row); };
     m_maps->onSelect = [this](int row) {
         const MapCatalog::Entry& entry = m_catalog.entries()[static_cast<std::size_t>(row)];
-        setStatus(entry.campaign
-                      ? entry.label + L": double-click or Ctrl+O to open a copy."
-                      : L"maps/" + entry.label + L".mtc: double-click or Ctrl+O to open it.",
+        setStatus(entry.campaign ? entry.label + L": double-click or Ctrl+O to open a copy."
+                                 : pyx::core::utf8ToWide(entry.file.generic_string()) +
+                                       L": double-click or Ctrl+O to open it.",
                   false);
     };
 
     m_problemsLabel = createChild<Label>();
     m_problemsLabel->bold = true;
     m_problemList = createChild<ListView>();
+    m_problemList->wrap = true;
     m_problemList->onSelect = [this](int row) {
         const Problem& problem = m_problems[static_cast<std::size_t>(row)];
         m_field->highlighted = problem.cells;
-        // The list is narrow; the status line has room for the whole text.
         setStatus(problem.text, false);
+        m_statusProblem = true;
     };
 
     m_playButton = createChild<pyx::gui::Button>();
@@ -162,11 +162,13 @@ void EditorForm::onAttached() {
     }
 
     m_status = createChild<Label>();
+    m_cellLabel = createChild<Label>();
     m_dialog = createChild<ConfirmDialog>();
 
     refreshList();
     selectTool(Tool::Brick);
-    setStatus(L"Left button paints, right button erases. Keys 1-9 pick the palette, G the grid.",
+    setStatus(L"Left button paints, right button erases. Keys 1-9 pick the palette, P L R B F C V "
+              L"the shape, M the mirror, G the grid.",
               false);
 }
 
@@ -185,26 +187,17 @@ const std::wstring& EditorForm::statusText() const {
 void EditorForm::setStatus(const std::wstring& text, bool error) {
     m_status->text = text;
     m_statusError = error;
+    m_statusProblem = false;
     m_status->colour = error ? sf::Color(255, 140, 120) : sf::Color(200, 235, 200);
 }
 
 void EditorForm::layout() {
     const float w = getWidth();
     const float h = getHeight();
-    float y = Margin;
-    for (const auto& button : m_palette) {
-        button->setRect({Margin, y, PaletteWidth, PaletteHeight});
-        y += PaletteHeight + Gap;
-    }
-    y += Gap;
-    m_gridButton->setRect({Margin, y, PaletteWidth, 34.f});
-    y += 34.f + Gap;
-    const float half = (PaletteWidth - Gap) / 2.f;
-    m_undoButton->setRect({Margin, y, half, 34.f});
-    m_redoButton->setRect({Margin + half + Gap, y, half, 34.f});
+    layoutLeftColumn(h);
 
     // The field takes what the side columns leave, in whole cells.
-    const float fieldLeft = Margin + PaletteWidth + 14.f;
+    const float fieldLeft = Margin + LeftColumnWidth + 14.f;
     const float sidePanel = std::clamp(w * 0.3f, 300.f, 420.f);
     const float room = std::min(h - StatusHeight - 2.f * Margin, w - fieldLeft - sidePanel);
     const float cell = std::max(4.f, std::floor(room / EditorMap::Size));
@@ -239,7 +232,11 @@ void EditorForm::layout() {
     m_problemsLabel->setRect({left, problemsTop, width, 20.f});
     m_problemList->setRect({left, problemsTop + 22.f, width, listHeight});
 
-    m_status->setRect({Margin, h - StatusHeight - 4.f, w - 2.f * Margin, StatusHeight});
+    // The pointer's cell at the status line's right end.
+    const float cellWidth = 110.f;
+    m_status->setRect({Margin, h - StatusHeight - 4.f, std::max(0.f, w - 3.f * Margin - cellWidth),
+                       StatusHeight});
+    m_cellLabel->setRect({w - Margin - cellWidth, h - StatusHeight - 4.f, cellWidth, StatusHeight});
     m_dialog->setRect({0.f, 0.f, w, h});
 }
 
@@ -248,6 +245,7 @@ void EditorForm::update(float dt) {
         setSize(parent->getWidth(), parent->getHeight());
     }
     layout();
+    watchFolder(dt);
     if (m_checker && (!m_checkedOnce || !(m_checked == m_document->map()))) {
         runChecks();
     }
@@ -268,6 +266,9 @@ void EditorForm::update(float dt) {
         where += L", not saved";
     }
     m_documentLabel->text = where;
+    const std::optional<sf::Vector2i> cell = m_field->pointerCell();
+    m_cellLabel->text =
+        cell ? L"Cell (" + std::to_wstring(cell->x) + L", " + std::to_wstring(cell->y) + L")" : L"";
     Window::update(dt);
 }
 
@@ -295,13 +296,26 @@ void EditorForm::runChecks() {
         rows.push_back({(problem.error ? L"Error: " : L"Warning: ") + problem.text,
                         problem.error ? sf::Color(190, 0, 0) : sf::Color(150, 90, 0)});
     }
+    // The chosen problem stays chosen while the map still has it; once it
+    // is gone the status line no longer shows it.
     const int previous = m_problemList->selected();
+    const std::wstring chosen =
+        previous >= 0 ? m_problemList->rows()[static_cast<std::size_t>(previous)].text : L"";
     m_problemList->setRows(std::move(rows));
-    if (previous >= 0 && previous < static_cast<int>(m_problems.size())) {
-        m_problemList->select(previous);
-        m_field->highlighted = m_problems[static_cast<std::size_t>(previous)].cells;
+    int still = -1;
+    for (std::size_t i = 0; i < m_problemList->rows().size() && !chosen.empty(); ++i) {
+        if (m_problemList->rows()[i].text == chosen) {
+            still = static_cast<int>(i);
+        }
+    }
+    if (still >= 0) {
+        m_problemList->select(still);
+        m_field->highlighted = m_problems[static_cast<std::size_t>(still)].cells;
     } else {
         m_field->highlighted.clear();
+        if (m_statusProblem) {
+            setStatus(L"The problem chosen is gone; the list shows what is left.", false);
+        }
     }
     m_problemsLabel->text =
         m_problems.empty() ? std::wstring(L"Problems: none, the map is playable")
@@ -404,7 +418,7 @@ bool EditorForm::onKeyPressed(const sf::Event::KeyEvent& key) {
             redo();
             return true;
         case sf::Keyboard::S:
-            save();
+            key.shift ? saveToMaps() : save();
             return true;
         case sf::Keyboard::O:
             openEntry(m_maps->selected());
@@ -414,6 +428,12 @@ bool EditorForm::onKeyPressed(const sf::Event::KeyEvent& key) {
             return true;
         case sf::Keyboard::Q:
             requestQuit();
+            return true;
+        case sf::Keyboard::C:
+            selectShape(Shape::Copy);
+            return true;
+        case sf::Keyboard::V:
+            selectShape(Shape::Paste);
             return true;
         default:
             return false;
@@ -427,6 +447,9 @@ bool EditorForm::onKeyPressed(const sf::Event::KeyEvent& key) {
     }
     if (digit >= 0) {
         selectTool(Palette[static_cast<std::size_t>(digit)].tool);
+        return true;
+    }
+    if (shapeKey(key)) {
         return true;
     }
     if (code == sf::Keyboard::G) {

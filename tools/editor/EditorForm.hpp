@@ -4,6 +4,7 @@
 #include "tools/editor/MapCatalog.hpp"
 #include "tools/editor/MapDocument.hpp"
 #include "tools/editor/Tool.hpp"
+#include "tools/editor/ToolStroke.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -29,9 +30,10 @@ class ListView;
 class PaletteButton;
 class PlayView;
 
-// The editor's one form: the palette at the left, the field in the middle,
-// the map's name, the file buttons, the map list and the problem list at
-// the right, a status line below. It owns the open map and carries out
+// The editor's one form: the palette, the view buttons and the drawing
+// shapes at the left, the field in the middle, the map's name, the file
+// buttons, the map list and the problem list at the right, a status line
+// with the pointer's cell below. It owns the open map and carries out
 // opening, saving, undo and quitting, asking first where work could be lost.
 class EditorForm : public pyx::gui::Window {
 public:
@@ -45,6 +47,8 @@ public:
         std::vector<sf::Vector2i> cells;
     };
     using Checker = std::function<std::vector<Problem>(const EditorMap&)>;
+    // The width of the left column (palette, view buttons, shapes).
+    static constexpr float LeftColumnWidth = 170.f;
 
     EditorForm(pyx::gui::Application* application, const std::shared_ptr<pyx::gui::Window>& parent);
     ~EditorForm() override;
@@ -55,9 +59,12 @@ public:
     void update(float dt) override;
     // While a question is open only the question sees the mouse.
     void processMouse(pyx::gfx::Mouse& mouse) override;
-    // The shortcuts: digits pick the palette, G the grid, Escape leaves the
-    // name field, Ctrl+Z/Y undo and
-    // redo, Ctrl+S saves, Ctrl+O opens, Ctrl+N starts a new map, Ctrl+Q quits.
+    // The shortcuts: digits pick the palette, G the grid, P L R B F C V the
+    // shapes (pencil, line, rectangle, block, fill, copy, paste), M the
+    // mirror mode, Escape leaves the name field, Ctrl+Z/Y undo and redo,
+    // Ctrl+S saves, Ctrl+Shift+S saves into maps/ (asking when the map has
+    // errors), Ctrl+C and Ctrl+V pick Copy and Paste, Ctrl+O opens, Ctrl+N
+    // starts a new map, Ctrl+Q quits.
     bool onKeyPressed(const sf::Event::KeyEvent& key) override;
 
     // Opens the map a command line named: a file that does not exist yet
@@ -65,8 +72,13 @@ public:
     void openPath(const std::filesystem::path& file);
     // Opens an entry of the map list, asking first when changes would be lost.
     void openEntry(int index);
-    // Saves under the name in the file field (see the file rules).
+    // Saves under the name in the file field: into maps/ when the map has
+    // no errors, else as a draft into maps/drafts/, which the game never
+    // reads. A draft without errors offers to move into maps/.
     void save();
+    // Saves into maps/ even with errors, once the designer has confirmed
+    // that the game will play the map as it is.
+    void saveToMaps();
     // Starts an empty map, asking first when changes would be lost.
     void newMap();
     // Quits, asking first when changes would be lost; the window's close
@@ -88,6 +100,10 @@ public:
 
     void selectTool(Tool tool);
     Tool tool() const { return m_tool; }
+    // Chooses how the field paints (see ToolStroke).
+    void selectShape(Shape shape);
+    // Chooses the mirror mode; every stroke is copied to the other sides.
+    void selectMirror(Mirror mirror);
     const MapDocument& document() const { return *m_document; }
     const std::wstring& statusText() const;
     bool statusIsError() const { return m_statusError; }
@@ -95,11 +111,18 @@ public:
 
 private:
     void layout();
+    void layoutLeftColumn(float height);
+    void createShapeButtons();
+    bool shapeKey(const sf::Event::KeyEvent& key);
     void setStatus(const std::wstring& text, bool error);
     void guardUnsaved(const std::wstring& question, std::function<void()> action);
     void load(const MapCatalog::Entry& entry);
     bool writeTo(const std::filesystem::path& target, const std::wstring& name);
-    bool saveNow(bool mayAsk);
+    bool saveNow(bool mayAsk, bool toMaps = false);
+    bool saveTo(const std::filesystem::path& target, const std::wstring& name, bool mayAsk);
+    int errorCount() const;
+    bool notALevel(const std::string& bytes, const std::wstring& what);
+    void watchFolder(float dt);
     void refreshList();
     void runChecks();
     void undo();
@@ -115,11 +138,17 @@ private:
     std::vector<Problem> m_problems;
     bool m_statusError = false;
     std::wstring m_campaignLabel; // the level open read-only, for the texts
+    bool m_statusProblem = false; // the status line shows the chosen problem
+    float m_sinceListing = 0.f;   // seconds since the folders were last looked at
+    std::string m_listingStamp;
 
     std::array<std::shared_ptr<PaletteButton>, ToolCount> m_palette;
     std::shared_ptr<FieldView> m_field;
+    std::vector<std::shared_ptr<PaletteButton>> m_shapeButtons;
+    std::shared_ptr<PaletteButton> m_mirrorButton;
     std::shared_ptr<pyx::gui::Button> m_gridButton, m_undoButton, m_redoButton;
     std::shared_ptr<Label> m_nameLabel, m_documentLabel, m_mapsLabel, m_problemsLabel, m_status;
+    std::shared_ptr<Label> m_cellLabel;
     std::shared_ptr<pyx::gui::EditBox> m_name;
     std::shared_ptr<pyx::gui::Button> m_newButton, m_openButton, m_saveButton, m_quitButton;
     std::shared_ptr<ListView> m_maps;

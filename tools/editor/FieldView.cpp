@@ -75,29 +75,36 @@ void FieldView::update(float dt) {
     Window::update(dt);
 }
 
-void FieldView::paintLine(sf::Vector2i from, sf::Vector2i to) {
-    // Every cell on the way, so that a fast drag leaves no gaps.
-    const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const int x = static_cast<int>(std::lround(from.x + (to.x - from.x) * t));
-        const int y = static_cast<int>(std::lround(from.y + (to.y - from.y) * t));
-        if (m_strokeButton == pyx::gfx::Mouse::Right) {
-            m_document->erase(x, y);
-        } else {
-            m_document->paint(tool, x, y);
-        }
-    }
+sf::Vector2i FieldView::clampedCell(sf::Vector2f local) const {
+    const int size = cellSize();
+    const auto clampAxis = [size](float v) {
+        return std::clamp(static_cast<int>(std::floor(v / static_cast<float>(size))), 0,
+                          EditorMap::Size - 1);
+    };
+    return {clampAxis(local.x), clampAxis(local.y)};
+}
+
+std::optional<sf::Vector2i> FieldView::pointerCell() const {
+    return m_hover ? std::optional<sf::Vector2i>(m_hoverCell) : std::nullopt;
 }
 
 void FieldView::finishStroke() {
     if (m_strokeButton < 0) {
         return;
     }
+    const bool copied = m_stroke && shape == Shape::Copy && m_strokeButton == pyx::gfx::Mouse::Left;
     m_strokeButton = -1;
+    if (copied) {
+        m_clip = m_stroke->copy();
+        shape = Shape::Paste;
+    }
+    m_stroke.reset();
     m_document->endStroke();
     if (onEdit) {
         onEdit();
+    }
+    if (copied && onCopied) {
+        onCopied();
     }
 }
 
@@ -118,28 +125,35 @@ void FieldView::processMouse(pyx::gfx::Mouse& mouse) {
             }
             m_strokeButton = button;
             m_lastCell = cell;
-            m_document->beginStroke();
-            if (button == pyx::gfx::Mouse::Right) {
-                m_document->erase(cell.x, cell.y);
-            } else if (isMarkerTool(tool)) {
-                m_document->paint(tool, m_hoverFootprint.x, m_hoverFootprint.y);
-            } else {
-                m_document->paint(tool, cell.x, cell.y);
+            // The right button erases in the shape chosen; a copy or a paste
+            // has no shape to erase in, so it erases as the pencil does.
+            const bool erasing = button == pyx::gfx::Mouse::Right;
+            const Tool painted = erasing ? Tool::Empty : tool;
+            Shape drawn = shape;
+            if (erasing && (shape == Shape::Copy || shape == Shape::Paste)) {
+                drawn = Shape::Pencil;
             }
+            const sf::Vector2i from = isMarkerTool(painted) ? m_hoverFootprint : cell;
+            m_stroke = std::make_unique<ToolStroke>(m_document->map(), drawn, painted, mirror, from,
+                                                    m_clip);
+            m_document->beginStroke();
+            m_document->strokeTo(m_stroke->result());
             if (onEdit) {
                 onEdit();
             }
             break;
         }
-    } else if (m_strokeButton >= 0 && m_hover && cell != m_lastCell) {
-        // Markers are placed once per press; terrain follows the drag.
-        if (m_strokeButton == pyx::gfx::Mouse::Right || !isMarkerTool(tool)) {
-            paintLine(m_lastCell, cell);
+    } else if (m_strokeButton >= 0 && m_stroke) {
+        // The shape follows the pointer, held to the field's edge outside it.
+        const sf::Vector2i at = clampedCell(local);
+        if (at != m_lastCell) {
+            m_stroke->moveTo(at);
+            m_document->strokeTo(m_stroke->result());
+            m_lastCell = at;
             if (onEdit) {
                 onEdit();
             }
         }
-        m_lastCell = cell;
     }
     if (m_strokeButton >= 0 && !mouse.buttonDown(m_strokeButton)) {
         finishStroke();
@@ -216,14 +230,54 @@ void FieldView::drawOverlays(pyx::gfx::Camera& camera, int cell) {
                     sf::Color(255, 40, 200));
         }
     }
-    if (m_hover) {
-        // Where the next click lands: a marker's whole footprint, else the cell.
-        const bool marker = isMarkerTool(tool);
-        const int x = marker ? m_hoverFootprint.x : m_hoverCell.x;
-        const int y = marker ? m_hoverFootprint.y : m_hoverCell.y;
-        const float span = marker ? 2.f * c : c;
-        outline(camera, c * static_cast<float>(x), c * static_cast<float>(y), span, span, 1.f,
-                sf::Color(255, 255, 255, 200));
+    if (mirror != Mirror::None) {
+        // The mirror lines through the field's middle.
+        sf::VertexArray axes(sf::Lines);
+        const sf::Color colour(120, 200, 255, 170);
+        const float middle = side / 2.f;
+        if (mirror != Mirror::TopBottom) {
+            axes.append({{middle, 0.f}, colour});
+            axes.append({{middle, side}, colour});
+        }
+        if (mirror != Mirror::LeftRight) {
+            axes.append({{0.f, middle}, colour});
+            axes.append({{side, middle}, colour});
+        }
+        camera.drawSnapped(axes);
+    }
+    if (m_stroke && shape == Shape::Copy) {
+        // A copy takes the one box it shows; only what it lays is mirrored.
+        outlineImages(camera, cell, m_stroke->box(), Mirror::None, sf::Color(120, 200, 255));
+    } else if (m_hover && m_strokeButton < 0) {
+        // Where the next click lands: a marker's whole footprint, a pasted
+        // box, else the cell; and where its mirror images land.
+        sf::IntRect box{m_hoverCell.x, m_hoverCell.y, 1, 1};
+        if (isMarkerTool(tool)) {
+            box = {m_hoverFootprint.x, m_hoverFootprint.y, 2, 2};
+        } else if (shape == Shape::Paste && m_clip) {
+            box = {m_hoverCell.x, m_hoverCell.y, m_clip->width, m_clip->height};
+        }
+        outlineImages(camera, cell, box, mirror, sf::Color(255, 255, 255, 200));
+    }
+}
+
+void FieldView::outlineImages(pyx::gfx::Camera& camera, int cell, sf::IntRect box, Mirror images,
+                              sf::Color colour) {
+    const float c = static_cast<float>(cell);
+    std::vector<int> lefts{box.left};
+    std::vector<int> tops{box.top};
+    if (images == Mirror::LeftRight || images == Mirror::Both) {
+        lefts.push_back(EditorMap::Size - box.width - box.left);
+    }
+    if (images == Mirror::TopBottom || images == Mirror::Both) {
+        tops.push_back(EditorMap::Size - box.height - box.top);
+    }
+    for (const int left : lefts) {
+        for (const int top : tops) {
+            outline(camera, c * static_cast<float>(left), c * static_cast<float>(top),
+                    c * static_cast<float>(box.width), c * static_cast<float>(box.height), 1.f,
+                    colour);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/editor/ListView.hpp"
 
+#include "tools/editor/TextWrap.hpp"
+
 #include "engine/common/ResourceSfFont.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/Mouse.hpp"
@@ -29,17 +31,47 @@ float ListView::visibleRows() const {
     return std::floor(std::max(0.f, getHeight() - 2.f) / RowHeight);
 }
 
+void ListView::breakLines() {
+    m_lines.clear();
+    const float room = getWidth() - BarWidth - 12.f;
+    const sf::Font& font = pyx::cmn::resourceValue(pyx::gui::GuiResources::defaultFontHandle());
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        if (!wrap || room <= 0.f) {
+            m_lines.push_back({row, m_rows[r].text});
+            continue;
+        }
+        for (std::wstring& line : TextWrap::lines(m_rows[r].text, font, TextSize, false, room)) {
+            m_lines.push_back({row, std::move(line)});
+        }
+    }
+    m_brokenAt = getWidth();
+}
+
+int ListView::firstLineOf(int row) const {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].row == row) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void ListView::update(float dt) {
+    if (getWidth() != m_brokenAt) {
+        breakLines();
+    }
     // The bar follows the list's size, which its owner may change any frame.
     m_bar->setRect({getWidth() - BarWidth, 0.f, BarWidth, getHeight()});
-    m_bar->setRange(static_cast<float>(m_rows.size()), visibleRows());
+    m_bar->setRange(static_cast<float>(m_lines.size()), visibleRows());
     Window::update(dt);
 }
 
 void ListView::setRows(std::vector<Row> rows) {
     m_rows = std::move(rows);
     m_selected = -1;
-    m_bar->setRange(static_cast<float>(m_rows.size()), visibleRows());
+    breakLines();
+    m_bar->setRange(static_cast<float>(m_lines.size()), visibleRows());
 }
 
 void ListView::select(int row) {
@@ -52,10 +84,11 @@ void ListView::select(int row) {
     if (count < 1.f) {
         return; // not laid out yet: nothing is visible to scroll to
     }
-    if (static_cast<float>(m_selected) < first) {
-        m_bar->setValue(static_cast<float>(m_selected));
-    } else if (static_cast<float>(m_selected) >= first + count) {
-        m_bar->setValue(static_cast<float>(m_selected) - count + 1.f);
+    const float line = static_cast<float>(firstLineOf(m_selected));
+    if (line < first) {
+        m_bar->setValue(line);
+    } else if (line >= first + count) {
+        m_bar->setValue(line - count + 1.f);
     }
 }
 
@@ -64,9 +97,10 @@ int ListView::rowAt(sf::Vector2f local) const {
         local.y >= getHeight() - 1.f) {
         return -1;
     }
-    const int row = static_cast<int>(std::floor((local.y - 1.f) / RowHeight)) +
-                    static_cast<int>(m_bar->getValue());
-    return row < static_cast<int>(m_rows.size()) ? row : -1;
+    const int line = static_cast<int>(std::floor((local.y - 1.f) / RowHeight)) +
+                     static_cast<int>(m_bar->getValue());
+    return line < static_cast<int>(m_lines.size()) ? m_lines[static_cast<std::size_t>(line)].row
+                                                   : -1;
 }
 
 void ListView::processMouse(pyx::gfx::Mouse& mouse) {
@@ -143,15 +177,14 @@ void ListView::drawSelf(pyx::gfx::Camera& camera) {
     camera.draw(body);
 
     const sf::Font& font = pyx::cmn::resourceValue(pyx::gui::GuiResources::defaultFontHandle());
-    const unsigned size = 14;
     const int first = static_cast<int>(m_bar->getValue());
     const int count = static_cast<int>(visibleRows()) + 1;
     const float textWidth = getWidth() - BarWidth;
-    for (int i = 0; i < count && first + i < static_cast<int>(m_rows.size()); ++i) {
-        const int row = first + i;
+    for (int i = 0; i < count && first + i < static_cast<int>(m_lines.size()); ++i) {
+        const Line& line = m_lines[static_cast<std::size_t>(first + i)];
         const float top = 1.f + RowHeight * static_cast<float>(i);
-        sf::Color colour = m_rows[static_cast<std::size_t>(row)].colour;
-        if (row == m_selected) {
+        sf::Color colour = m_rows[static_cast<std::size_t>(line.row)].colour;
+        if (line.row == m_selected) {
             sf::RectangleShape band({textWidth - 2.f, RowHeight});
             band.setPosition(1.f, top);
             band.setFillColor(isFocused() ? sf::Color(51, 153, 255) : sf::Color(204, 228, 247));
@@ -160,9 +193,9 @@ void ListView::drawSelf(pyx::gfx::Camera& camera) {
                 colour = sf::Color::White;
             }
         }
-        sf::Text text(m_rows[static_cast<std::size_t>(row)].text, font, size);
+        sf::Text text(line.text, font, TextSize);
         text.setFillColor(colour);
-        text.setPosition(6.f, std::round(top + (RowHeight - font.getLineSpacing(size)) / 2.f));
+        text.setPosition(6.f, std::round(top + (RowHeight - font.getLineSpacing(TextSize)) / 2.f));
         camera.drawText(text);
     }
 }

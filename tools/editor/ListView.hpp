@@ -12,13 +12,15 @@
 
 namespace ironmoat::editor {
 
-// A scrolling list of one-line rows on a white body: the mouse wheel and
-// the scroll bar at its right move it, a click selects a row, a double
-// click (or Enter while it has focus) activates it.
+// A scrolling list of rows on a white body: the mouse wheel and the scroll
+// bar at its right move it, a click selects a row, a double click (or
+// Enter while it has focus) activates it. A row is one line, or with
+// `wrap` as many lines as its words need at the list's width.
 class ListView : public pyx::gui::Window {
 public:
     static constexpr float RowHeight = 22.f;
     static constexpr float BarWidth = 16.f;
+    static constexpr unsigned TextSize = 14;
 
     struct Row {
         std::wstring text;
@@ -34,6 +36,9 @@ public:
     void drawSelf(pyx::gfx::Camera& camera) override;
     void drawOverlay(pyx::gfx::Camera& camera) override;
     bool onKeyPressed(const sf::Event::KeyEvent& key) override;
+
+    // Long rows go on over further lines instead of being cut at the edge.
+    bool wrap = false;
 
     // Replaces the rows; the selection is dropped.
     void setRows(std::vector<Row> rows);
@@ -53,9 +58,18 @@ public:
     std::function<void(int)> onActivate;
 
 private:
+    // One drawn line: a row's text or a part of it.
+    struct Line {
+        int row;
+        std::wstring text;
+    };
     float visibleRows() const;
+    void breakLines();
+    int firstLineOf(int row) const;
 
     std::vector<Row> m_rows;
+    std::vector<Line> m_lines;
+    float m_brokenAt = -1.f; // the width the lines were broken for
     int m_selected = -1;
     std::shared_ptr<pyx::gui::ScrollBar> m_bar;
 };

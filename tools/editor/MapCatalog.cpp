@@ -13,18 +13,50 @@ namespace ironmoat::editor {
 
 namespace fs = std::filesystem;
 
-void MapCatalog::refresh() {
-    m_entries.clear();
+namespace {
+
+// The level files of one folder, sorted by name, as "FOLDER/NAME.mtc".
+std::vector<fs::path> levelFiles(const fs::path& root, const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code error;
-    for (fs::directory_iterator it("maps", error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(root / folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_regular_file(error) && it->path().extension() == ".mtc") {
-            files.push_back(fs::path("maps") / it->path().filename());
+            files.push_back(root / folder / it->path().filename());
         }
     }
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        m_entries.push_back(Entry{MapName::nameOf(file), file, {}, false});
+    return files;
+}
+
+} // namespace
+
+bool MapCatalog::isDraft(const fs::path& file) {
+    return file.parent_path().filename() == "drafts" &&
+           file.parent_path().parent_path().filename() == "maps";
+}
+
+std::string MapCatalog::stamp() const {
+    std::string text;
+    for (const fs::path& folder : {fs::path("maps"), fs::path(DraftsFolder)}) {
+        for (const fs::path& file : levelFiles(m_root, folder)) {
+            std::error_code error;
+            const auto size = fs::file_size(file, error);
+            const auto time = fs::last_write_time(file, error);
+            text += file.string() + ' ' + std::to_string(size) + ' ' +
+                    std::to_string(time.time_since_epoch().count()) + '\n';
+        }
+    }
+    return text;
+}
+
+void MapCatalog::refresh() {
+    m_entries.clear();
+    for (const fs::path& file : levelFiles(m_root, "maps")) {
+        m_entries.push_back(Entry{MapName::nameOf(file), file, {}, false, false});
+    }
+    for (const fs::path& file : levelFiles(m_root, DraftsFolder)) {
+        m_entries.push_back(Entry{MapName::nameOf(file) + L" (draft)", file, {}, false, true});
     }
     for (int n = 1; n <= 35; ++n) {
         char path[64];
@@ -32,8 +64,8 @@ void MapCatalog::refresh() {
         char label[64];
         std::snprintf(label, sizeof label, "Campaign level %02d (read-only)", n);
         const std::string p(path), l(label);
-        m_entries.push_back(
-            Entry{std::wstring(l.begin(), l.end()), {}, std::wstring(p.begin(), p.end()), true});
+        m_entries.push_back(Entry{
+            std::wstring(l.begin(), l.end()), {}, std::wstring(p.begin(), p.end()), true, false});
     }
 }
 

@@ -28,6 +28,13 @@ bool MapDocument::paint(Tool tool, int x, int y) {
     return m_map.paint(tool, x, y);
 }
 
+void MapDocument::strokeTo(const EditorMap& map) {
+    if (!m_inStroke) {
+        beginStroke();
+    }
+    m_map = map;
+}
+
 bool MapDocument::erase(int x, int y) {
     return paint(Tool::Empty, x, y);
 }

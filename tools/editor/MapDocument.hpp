@@ -28,6 +28,9 @@ public:
     bool paint(Tool tool, int x, int y);
     // Erases within the open stroke; true when a cell changed.
     bool erase(int x, int y);
+    // Sets the whole map within the open stroke (one is opened when none
+    // is): a drawing tool's stroke shows its shape as it stands so far.
+    void strokeTo(const EditorMap& map);
     // Ends the stroke and records it as one undo step when it changed the map.
     void endStroke();
     bool inStroke() const { return m_inStroke; }
@@ -36,8 +39,11 @@ public:
     // when the map changed.
     bool undo();
     bool redo();
-    // A step (or an open stroke) can be undone; an undone step redone.
-    bool canUndo() const { return m_inStroke || m_history.canUndo(); }
+    // A step (or an open stroke that changed the map) can be undone; an
+    // undone step redone.
+    bool canUndo() const {
+        return (m_inStroke && !(m_map == m_strokeStart)) || m_history.canUndo();
+    }
     bool canRedo() const { return !m_inStroke && m_history.canRedo(); }
 
     // The file has been written with the current map (now its file).

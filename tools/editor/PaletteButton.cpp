@@ -20,7 +20,8 @@ PaletteButton::PaletteButton(pyx::gui::Application* application,
 void PaletteButton::drawSelf(pyx::gfx::Camera& camera) {
     Button::drawSelf(camera);
     const float side = getHeight() - 10.f;
-    if (side > 0.f && icon.frameSize().x > 0 && icon.gridSize().x > 0) {
+    const bool pictured = icon.frameSize().x > 0 && icon.gridSize().x > 0;
+    if (side > 0.f && pictured) {
         icon.drawFrame(0.f, camera, {0.f, 0.f}, 6.f, 5.f, 0, 0, static_cast<unsigned>(side),
                        static_cast<unsigned>(side));
     }
@@ -33,7 +34,8 @@ void PaletteButton::drawSelf(pyx::gfx::Camera& camera) {
     const sf::Font& font = pyx::cmn::resourceValue(pyx::gui::GuiResources::defaultFontHandle());
     sf::Text text(caption, font, 14);
     text.setFillColor(isEnabled() ? sf::Color::Black : sf::Color(131, 131, 131));
-    text.setPosition(side + 16.f, std::round((getHeight() - font.getLineSpacing(14)) / 2.f));
+    text.setPosition(pictured ? side + 16.f : 8.f,
+                     std::round((getHeight() - font.getLineSpacing(14)) / 2.f));
     camera.drawText(text);
 }
 

@@ -8,7 +8,8 @@
 namespace ironmoat::editor {
 
 // A palette entry: the toolkit's button with the entry's picture at its
-// left and, while it is the chosen entry, a thick frame.
+// left (none when no picture is loaded) and, while it is the chosen entry,
+// a thick frame.
 class PaletteButton : public pyx::gui::Button {
 public:
     PaletteButton(pyx::gui::Application* application,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace ironmoat::maprules {
@@ -421,25 +422,16 @@ private:
 
     void strayBytes() {
         std::map<unsigned char, std::vector<Cell>> byByte;
-        std::size_t total = 0;
-        std::size_t written = 0; // cells the file filled with something but a blank
         for (int y = 0; y < GridSize; ++y) {
             for (int x = 0; x < GridSize; ++x) {
                 const unsigned char byte = m_level.bytes[x][y];
-                written += byte != ' ' ? 1 : 0;
                 if (strayByte(byte)) {
                     byByte[byte].push_back(Cell{x, y});
-                    ++total;
                 }
             }
         }
-        // Most of what the file wrote means nothing: a level of a few
-        // stray bytes is a level; a picture or a binary file is not.
-        if (total >= static_cast<std::size_t>(GridSize) && total * 2 > written) {
-            error(std::to_string(total) + " of the " + std::to_string(written) +
-                      " cells the file fills hold bytes that mean nothing in a level: this does "
-                      "not look like a level file",
-                  {});
+        if (const std::optional<std::string> noise = notALevel(m_level)) {
+            error(*noise, {});
         }
         // Most frequent first; a file of many different bytes is summed up
         // in a few lines.
@@ -478,6 +470,26 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> notALevel(const LevelLayout& level) {
+    std::size_t stray = 0;
+    std::size_t written = 0; // cells the file filled with something but a blank
+    for (int y = 0; y < GridSize; ++y) {
+        for (int x = 0; x < GridSize; ++x) {
+            const unsigned char byte = level.bytes[x][y];
+            written += byte != ' ' ? 1 : 0;
+            stray += strayByte(byte) ? 1 : 0;
+        }
+    }
+    // Most of what the file wrote means nothing: a level of a few stray
+    // bytes is a level; a picture or a binary file is not.
+    if (stray >= static_cast<std::size_t>(GridSize) && stray * 2 > written) {
+        return std::to_string(stray) + " of the " + std::to_string(written) +
+               " cells the file fills hold bytes that mean nothing in a level: this does not "
+               "look like a level file";
+    }
+    return std::nullopt;
+}
 
 std::vector<Finding> checkLevel(const LevelLayout& level) {
     return Checker(level).run();

@@ -2,6 +2,7 @@
 
 #include "game/world/LevelReader.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct Finding {
     std::string text;
     std::vector<Cell> cells;
 };
+
+// The judgement that a file is no level at all (a picture, a binary file,
+// random bytes): most of the cells it fills hold bytes that mean nothing in
+// a level. The words why, nothing for a level (however broken). checkLevel
+// reports the same words as its first error.
+std::optional<std::string> notALevel(const cmn::LevelLayout& level);
 
 // Every rule the level breaks, errors and warnings, in a stable order.
 std::vector<Finding> checkLevel(const cmn::LevelLayout& level);
