@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eSupport.hpp"
+#include "tests/e2e/EditorE2e.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <X11/keysym.h>
@@ -18,12 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* EditorTitle = "IronMoat map editor";
 constexpr const char* PlayingTitle = "IronMoat map editor - test play: ";
 
-// A corridor of metal from the enemy's two spawns straight down to Player
-// 1's spawn: every enemy tank comes down the line Player 1 fires along. The
-// base stands walled in a corner.
+// A corridor of metal from the enemy's two spawns straight down to the two
+// human spawns: every enemy tank comes down the line Player 1 fires along,
+// wherever it starts. The base stands walled in a corner; the map keeps
+// every rule, so saving it writes maps/, not a draft.
 std::string duelMap() {
     std::vector<std::string> rows(26, std::string(26, ' '));
     rows[0][12] = '0';
@@ -31,6 +31,7 @@ std::string duelMap() {
     for (int y = 0; y <= 20; ++y)
         rows[static_cast<std::size_t>(y)][11] = rows[static_cast<std::size_t>(y)][14] = 'x';
     rows[22][12] = '2';
+    rows[16][12] = '2';
     rows[22].replace(1, 4, "bbbb");
     rows[23][2] = '1';
     rows[23][1] = rows[23][4] = rows[24][1] = rows[24][4] = 'b';
@@ -39,13 +40,6 @@ std::string duelMap() {
     for (const auto& row : rows)
         text += row + "\n";
     return text;
-}
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // Waits (bounded) until the condition holds, doing `step` between looks.
@@ -66,25 +60,19 @@ TEST(E2eEditorPlay, PlaysTheMapAsDrawnToAKillAndComesBackWithMapAndHistoryUntouc
     XSession x;
     ASSERT_TRUE(x.connected());
     RuntimeFolder folder;
-    fs::create_symlink(fs::path(IRONMOAT_BINARY_DIR) / "game" / "ironmoat-editor",
-                       folder.path() / "ironmoat-editor");
     const fs::path map = folder.path() / "maps" / "duel.mtc";
     const std::string original = duelMap();
     std::ofstream(map, std::ios::binary) << original;
 
-    GameProcess editor(folder, "ironmoat-editor", {"maps/duel.mtc"});
-    const WindowId window = x.findWindow(EditorTitle, 20s);
+    std::unique_ptr<GameProcess> editor;
+    const WindowId window = startEditor(x, folder, editor, {"maps/duel.mtc"});
     ASSERT_NE(window, 0u);
-    x.place(window, 0, 0);
-    x.focus(window);
-    ASSERT_TRUE(x.waitForShot(
-        window, [](const sf::Image& i) { return i.getPixel(5, 715) == DesktopGrey; }, 20s));
 
-    // One stroke of brick at cell (20, 10) (the field starts at (194, 10)
-    // with 25-pixel cells), saved: the map as drawn, with a history.
-    x.moveTo(window, 194 + 25 * 20 + 12, 10 + 25 * 10 + 12);
+    // One stroke of brick at cell (20, 10), saved: the map as drawn, with a
+    // history.
+    x.moveTo(window, cellX(20), cellY(10));
     std::this_thread::sleep_for(150ms);
-    x.click(window, 194 + 25 * 20 + 12, 10 + 25 * 10 + 12);
+    x.click(window, cellX(20), cellY(10));
     std::string drawn = original;
     drawn[10 * 27 + 20] = 'b';
     const auto save = [&] {
@@ -92,7 +80,7 @@ TEST(E2eEditorPlay, PlaysTheMapAsDrawnToAKillAndComesBackWithMapAndHistoryUntouc
         x.tapKey(XK_s);
         x.setKey(XK_Control_L, false);
     };
-    ASSERT_TRUE(waitFor([&] { return readBytes(map) == drawn; }, 10s, save))
+    ASSERT_TRUE(waitFor([&] { return readFile(map) == drawn; }, 10s, save))
         << "the stroke was never saved";
 
     // F5 plays it; Player 1 fires up the corridor until an enemy tank falls.
@@ -118,12 +106,12 @@ TEST(E2eEditorPlay, PlaysTheMapAsDrawnToAKillAndComesBackWithMapAndHistoryUntouc
     ASSERT_TRUE(waitFor([&] { return x.title(window) == EditorTitle; }, 10s)) << x.title(window);
     // Nothing of the match reached the map or its history: a second stroke
     // saves beside the first, and two undos give back the map as loaded.
-    x.moveTo(window, 194 + 25 * 22 + 12, 10 + 25 * 10 + 12);
+    x.moveTo(window, cellX(22), cellY(10));
     std::this_thread::sleep_for(150ms);
-    x.click(window, 194 + 25 * 22 + 12, 10 + 25 * 10 + 12);
+    x.click(window, cellX(22), cellY(10));
     std::string twice = drawn;
     twice[10 * 27 + 22] = 'b';
-    EXPECT_TRUE(waitFor([&] { return readBytes(map) == twice; }, 10s, save))
+    EXPECT_TRUE(waitFor([&] { return readFile(map) == twice; }, 10s, save))
         << "the map after the test play is not the map drawn before it";
     for (int i = 0; i < 2; ++i) {
         x.setKey(XK_Control_L, true);
@@ -131,11 +119,11 @@ TEST(E2eEditorPlay, PlaysTheMapAsDrawnToAKillAndComesBackWithMapAndHistoryUntouc
         x.setKey(XK_Control_L, false);
         std::this_thread::sleep_for(200ms);
     }
-    EXPECT_TRUE(waitFor([&] { return readBytes(map) == original; }, 10s, save))
+    EXPECT_TRUE(waitFor([&] { return readFile(map) == original; }, 10s, save))
         << "two undos after the test play did not take back both strokes";
 
     x.sendDeleteWindow(window);
-    EXPECT_TRUE(editor.waitForExit(20s).has_value());
+    EXPECT_TRUE(editor->waitForExit(20s).has_value());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eSupport.hpp"
+#include "tests/e2e/EditorE2e.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <X11/keysym.h>
@@ -18,43 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* EditorTitle = "IronMoat map editor";
-
-// The editor's layout in its 1280 x 720 window: the field starts at
-// (194, 10) with 25-pixel cells; the name field lies at the right, the
-// status line along the bottom.
-constexpr int FieldLeft = 194;
-constexpr int FieldTop = 10;
-constexpr int Cell = 25;
+// The name field lies at the right, the status line along the bottom.
 constexpr int NameX = 950;
 constexpr int NameY = 47;
-
-int cellX(int x) {
-    return FieldLeft + Cell * x + Cell / 2;
-}
-int cellY(int y) {
-    return FieldTop + Cell * y + Cell / 2;
-}
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The level text with the given rows changed; the rest blank.
-std::string levelWith(const std::vector<std::pair<int, std::string>>& rows) {
-    std::vector<std::string> lines(26, std::string(26, ' '));
-    for (const auto& [y, text] : rows) {
-        lines[static_cast<std::size_t>(y)] = text;
-    }
-    std::string out;
-    for (const std::string& line : lines) {
-        out += line + "\n";
-    }
-    return out;
-}
 
 // The status line shows an error in its salmon colour.
 bool statusShowsError(const sf::Image& image) {
@@ -91,22 +57,11 @@ class E2eEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(x.connected());
-        fs::create_symlink(fs::path(IRONMOAT_BINARY_DIR) / "game" / "ironmoat-editor",
-                           folder.path() / "ironmoat-editor");
     }
 
     // Starts the editor and waits for its first frame.
     WindowId start(std::unique_ptr<GameProcess>& process, const std::vector<std::string>& args) {
-        process = std::make_unique<GameProcess>(folder, "ironmoat-editor", args);
-        const WindowId window = x.findWindow(EditorTitle, 20s);
-        if (window == 0) {
-            return 0;
-        }
-        x.place(window, 0, 0);
-        x.focus(window);
-        const auto drawn = x.waitForShot(
-            window, [](const sf::Image& i) { return i.getPixel(5, 715) == DesktopGrey; }, 20s);
-        return drawn ? window : 0;
+        return startEditor(x, folder, process, args);
     }
 
     // Every step waits for a few frames afterwards: the machine may be
@@ -154,16 +109,6 @@ protected:
     }
 
     // Waits at most 10 s for the file to hold exactly these bytes.
-    bool waitForFile(const fs::path& file, const std::string& bytes) {
-        for (int i = 0; i < 200; ++i) {
-            if (fs::exists(file) && readFile(file) == bytes) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
     XSession x;
     RuntimeFolder folder;
 };
@@ -188,11 +133,15 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
     clickAt(window, NameX, NameY);
     x.typeText("wall-1");
     ctrl(XK_s);
-    const fs::path saved = folder.path() / "maps" / "wall-1.mtc";
+    // The map has errors (one human spawn, a base at the edge): a draft. The
+    // base laid its brick ring.
+    const fs::path saved = folder.path() / "maps" / "drafts" / "wall-1.mtc";
     const std::string expected = levelWith({{0, "0                       0 "},
                                             {5, "   bbbbbbbbbb             "},
-                                            {24, "        2   1             "}});
-    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved);
+                                            {23, "           bbbb           "},
+                                              {24, "        2  b1 b           "},
+                                              {25, "           b  b           "}});
+    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved).value_or("(no file)");
 
     // A second stroke of water, saved, then undone and saved again: the file
     // holds the stroke, then the map without it.
@@ -203,21 +152,25 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
     ASSERT_TRUE(waitForFile(saved, levelWith({{0, "0                       0 "},
                                               {5, "   bbbbbbbbbb             "},
                                               {10, "  -------------------     "},
-                                              {24, "        2   1             "}})))
-        << readFile(saved);
+                                              {23, "           bbbb           "},
+                                              {24, "        2  b1 b           "},
+                                              {25, "           b  b           "}})))
+        << readFile(saved).value_or("(no file)");
     ctrl(XK_z);
     ctrl(XK_s);
-    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved);
+    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved).value_or("(no file)");
     // Erasing with the right button, then undo: the cells come back.
     dragCells(window, 3, 3, 5, 6, 5);
     ctrl(XK_s);
     ASSERT_TRUE(waitForFile(saved, levelWith({{0, "0                       0 "},
                                               {5, "       bbbbbb             "},
-                                              {24, "        2   1             "}})))
-        << readFile(saved);
+                                              {23, "           bbbb           "},
+                                              {24, "        2  b1 b           "},
+                                              {25, "           b  b           "}})))
+        << readFile(saved).value_or("(no file)");
     ctrl(XK_z);
     ctrl(XK_s);
-    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved);
+    ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved).value_or("(no file)");
 
     // A name with a path separator: a message, and nothing written (the
     // refusal is decided before the frame that shows it).
@@ -227,7 +180,8 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
     ctrl(XK_s);
     EXPECT_TRUE(x.waitForShot(window, statusShowsError, 5s).has_value());
     std::vector<std::string> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path() / "maps")) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(folder.path() / "maps" / "drafts")) {
         files.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(files, std::vector<std::string>{"wall-1.mtc"});
@@ -242,7 +196,7 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
     ASSERT_EQ(closed, std::optional<int>(0));
 
     // Reopened from the command line, the field shows the wall where it was.
-    window = start(editor, {"maps/wall-1.mtc"});
+    window = start(editor, {"maps/drafts/wall-1.mtc"});
     ASSERT_NE(window, 0u);
     const std::optional<sf::Image> shot = x.waitForShot(
         window, [](const sf::Image& i) { return cellLooksBrick(i, 3, 5); }, 10s);
@@ -287,31 +241,30 @@ TEST_F(E2eEditor, RewritesATypedMapCopiesACampaignLevelAndAsksBeforeReplacingAMa
     const WindowId window = start(editor, {"maps/typed.mtc"});
     ASSERT_NE(window, 0u);
     ctrl(XK_s);
-    ASSERT_TRUE(waitForFile(typed, levelWith({{0, "bb                        "},
-                                              {1, " 1                        "},
-                                              {2, "xx                        "}})))
-        << readFile(typed);
+    // Its base at the edge is an error: rewritten as a draft.
+    const fs::path typedDraft = folder.path() / "maps" / "drafts" / "typed.mtc";
+    ASSERT_TRUE(waitForFile(typedDraft, levelWith({{0, "bb                        "},
+                                                   {1, " 1                        "},
+                                                   {2, "xx                        "}})))
+        << readFile(typedDraft).value_or("(no file)");
 
-    // The list: "typed" first, then the campaign; a double click on level 01
-    // opens it read-only (its bricks at (8, 2) appear), and saving without a
-    // name writes nothing. On a busy machine both clicks can land in one
-    // frame of the editor, or in frames further apart than the double-click
-    // time, as a hand's would on a stalled program: the pair is given again.
-    const int row1 = 156 + 1 + 22 + 11;
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        x.click(window, 950, row1);
-        std::this_thread::sleep_for(100ms);
-        x.click(window, 950, row1);
-        opened = x.waitForShot(
-                      window, [](const sf::Image& i) { return cellLooksBrick(i, 8, 2); }, 3s)
-                     .has_value();
-    }
-    ASSERT_TRUE(opened) << "a double click on level 01 did not open it";
+    // The list: "typed", its draft, then the campaign; one double click on
+    // level 01 opens it read-only (its bricks at (8, 2) appear), and saving
+    // without a name writes nothing.
+    const std::optional<sf::Image> listed = x.waitForShot(
+        window, [](const sf::Image& i) { return mapListTop(i) > 0; }, 5s);
+    ASSERT_TRUE(listed.has_value()) << "no map list seen";
+    const int row1 = mapListTop(*listed) + 1 + 2 * 22 + 11;
+    x.click(window, 950, row1);
+    std::this_thread::sleep_for(100ms);
+    x.click(window, 950, row1);
+    ASSERT_TRUE(
+        x.waitForShot(window, [](const sf::Image& i) { return cellLooksBrick(i, 8, 2); }, 5s))
+        << "a double click on level 01 did not open it";
     ctrl(XK_s);
     EXPECT_TRUE(x.waitForShot(window, statusShowsError, 5s).has_value());
     EXPECT_EQ(
-        std::distance(fs::directory_iterator(folder.path() / "maps"), fs::directory_iterator()), 1);
+        std::distance(fs::directory_iterator(folder.path() / "maps"), fs::directory_iterator()), 2);
 
     // Under a new name it is saved as the player's own map, byte for byte
     // the level in the archive.
@@ -319,13 +272,13 @@ TEST_F(E2eEditor, RewritesATypedMapCopiesACampaignLevelAndAsksBeforeReplacingAMa
     x.typeText("copy-01");
     ctrl(XK_s);
     const std::string campaign =
-        readFile(fs::path(IRONMOAT_SOURCE_DIR) / "data/levels/Dunmark-level-01.mtc");
+        readFile(fs::path(IRONMOAT_SOURCE_DIR) / "data/levels/Dunmark-level-01.mtc").value_or("");
     ASSERT_EQ(campaign.size(), 702u);
     EXPECT_TRUE(waitForFile(folder.path() / "maps" / "copy-01.mtc", campaign));
 
     // Saving under the name of another existing map asks first: Escape
     // keeps that map, Enter (the first answer, Replace) writes over it.
-    const std::string typedBytes = readFile(typed);
+    const std::optional<std::string> typedBytes = readFile(typed);
     clickAt(window, NameX, NameY);
     ctrl(XK_a);
     x.typeText("typed");

@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eSupport.hpp"
+#include "tests/e2e/EditorE2e.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
@@ -19,30 +19,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* EditorTitle = "IronMoat map editor";
 // The file of random bytes, named as a camera might: its name brings glyphs
 // no other text of the editor has (capitals, digits), so the glyph page of
 // the status line's size grows while the status line draws it.
 constexpr const char* NoiseName = "IMG-QXJZ-20261213-WV48";
 
 // The editor's right column in its 1280 x 720 window: the list of maps has
-// 22-pixel rows from y = 157, the user's maps first, sorted by name (byte
-// order: IMG-..., crlf-rivers, ten-lines).
+// 22-pixel rows, the user's maps first, sorted by name (byte order:
+// IMG-..., crlf-rivers, ten-lines).
 constexpr int ListX = 950;
-int rowY(int row) {
-    return 157 + 22 * row + 11;
-}
 
-// The headings and the status line, as (left, top, width, height).
+// A part of the window, as (left, top, width, height).
 struct Region {
     const char* name;
     unsigned left, top, width, height;
 };
-constexpr Region Regions[] = {
+
+// The headings of the right column in the 1280 x 720 window: above the name
+// field, the map list and the problem list.
+constexpr Region Headings[] = {
     {"Map name", 858, 10, 412, 20},
-    {"Maps (double-click to open)", 858, 134, 412, 20},
-    {"Problems: ...", 858, 412, 412, 20},
-    {"status line", 10, 690, 1260, 26},
+    {"Maps (double-click to open)", 858, 218, 412, 20},
+    {"Problems: ...", 858, 454, 412, 20},
 };
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
@@ -89,8 +87,6 @@ class E2eEditorText : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(x.connected());
-        fs::create_symlink(fs::path(IRONMOAT_BINARY_DIR) / "game" / "ironmoat-editor",
-                           folder.path() / "ironmoat-editor");
         writeBytes(folder.path() / "maps" / "crlf-rivers.mtc", crlfRivers());
         writeBytes(folder.path() / "maps" / (std::string(NoiseName) + ".mtc"), noise());
         writeBytes(folder.path() / "maps" / "ten-lines.mtc", tenLines());
@@ -98,19 +94,10 @@ protected:
 
     // Starts the editor and waits for its first frame.
     WindowId start(std::unique_ptr<GameProcess>& process, const std::vector<std::string>& args) {
-        process = std::make_unique<GameProcess>(folder, "ironmoat-editor", args);
-        const WindowId window = x.findWindow(EditorTitle, 20s);
-        if (window == 0) {
-            return 0;
-        }
-        x.place(window, 0, 0);
-        x.focus(window);
-        const auto drawn = x.waitForShot(
-            window, [](const sf::Image& i) { return i.getPixel(5, 715) == DesktopGrey; }, 20s);
-        return drawn ? window : 0;
+        return startEditor(x, folder, process, args);
     }
 
-    // A shot taken once the headings and the status line have kept the
+    // A shot taken once the right column and the status line have kept the
     // same pixels for a while (the name field's caret blinks meanwhile).
     std::optional<sf::Image> settledShot(WindowId window) {
         std::optional<sf::Image> last = x.shot(window);
@@ -134,7 +121,8 @@ protected:
     }
     static unsigned differingPixels(const sf::Image& a, const sf::Image& b) {
         unsigned differing = 0;
-        for (const Region& r : Regions)
+        for (const Region& r : {Region{"right column", 858, 0, 412, 680},
+                                Region{"status line", 10, 690, 1260, 26}})
             differing += differingPixels(a, b, r);
         return differing;
     }
@@ -152,41 +140,47 @@ TEST_F(E2eEditorText, HeadingsAfterOpeningOddMapsMatchAFreshStart) {
     std::unique_ptr<GameProcess> editor;
     WindowId window = start(editor, {});
     ASSERT_NE(window, 0u);
-    // crlf-rivers, ten-lines, then the random bytes: opened one after
-    // another by a double click on its row, each once the window settled.
+    // crlf-rivers, ten-lines, then the random bytes: each by a double click
+    // on its row once the window settled. The random bytes open nothing (not
+    // a level), but their name and the refusal bring the status line new
+    // glyphs to draw.
     for (const int row : {1, 2, 0}) {
         SCOPED_TRACE(row);
         const std::optional<sf::Image> before = settledShot(window);
         ASSERT_TRUE(before.has_value());
+        const int listTop = mapListTop(*before);
+        ASSERT_GT(listTop, 0) << "no map list seen";
+        const int rowY = listTop + 1 + 22 * row + 11;
         // Back to back: both clicks mostly land in one frame of the editor.
-        x.click(window, ListX, rowY(row));
-        x.click(window, ListX, rowY(row));
-        // The field shows the map opened.
-        const auto opened = [&](const sf::Image& i) {
-            for (unsigned y = 10; y < 660; y += 5)
-                for (unsigned px = 194; px < 844; px += 5)
-                    if (i.getPixel(px, y) != before->getPixel(px, y))
+        x.click(window, ListX, rowY);
+        x.click(window, ListX, rowY);
+        // The field shows the map opened, or the status line the refusal.
+        const auto answered = [&](const sf::Image& i) {
+            for (unsigned y = 10; y < 716; y += 5)
+                for (unsigned px = 10; px < 844; px += 5)
+                    if ((y > 690 || px >= 194) && i.getPixel(px, y) != before->getPixel(px, y))
                         return true;
             return false;
         };
-        if (!x.waitForShot(window, opened, 5s)) {
+        if (!x.waitForShot(window, answered, 5s)) {
             x.savePng(window, "/tmp/ironmoat-editor-text-step.png");
-            FAIL() << "the double click on row " << row << " opened nothing";
+            FAIL() << "the double click on row " << row << " changed nothing";
         }
     }
     const std::optional<sf::Image> after = settledShot(window);
     ASSERT_TRUE(after.has_value());
     close(window, *editor);
 
-    // A fresh start showing the map opened last, from the command line.
-    window = start(editor, {"maps/" + std::string(NoiseName) + ".mtc"});
+    // A fresh start showing the map still open (ten-lines), from the command
+    // line: its headings have never seen a glyph page grow under a clip.
+    window = start(editor, {"maps/ten-lines.mtc"});
     ASSERT_NE(window, 0u);
     const std::optional<sf::Image> fresh = settledShot(window);
     ASSERT_TRUE(fresh.has_value());
     close(window, *editor);
 
     bool same = true;
-    for (const Region& r : Regions) {
+    for (const Region& r : Headings) {
         unsigned lit = 0;
         for (unsigned y = r.top; y < r.top + r.height; ++y)
             for (unsigned px = r.left; px < r.left + r.width; ++px) {

@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eSupport.hpp"
+#include "tests/e2e/EditorE2e.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <X11/keysym.h>
@@ -17,42 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr const char* EditorTitle = "IronMoat map editor";
-
-// The field in the 1280 x 720 window: from (194, 10), 25-pixel cells.
-constexpr int FieldLeft = 194;
-constexpr int FieldTop = 10;
-constexpr int Cell = 25;
-
-int cellX(int x) {
-    return FieldLeft + Cell * x + Cell / 2;
-}
-int cellY(int y) {
-    return FieldTop + Cell * y + Cell / 2;
-}
-
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Waits (at most 10 s) until the file holds exactly these bytes.
-bool waitForFile(const fs::path& file, const std::string& bytes) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < end) {
-        if (readFile(file) == bytes) {
-            return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
 
 // Waits (at most 10 s) until the file is gone.
 bool waitForNoFile(const fs::path& file) {
@@ -118,60 +82,15 @@ bool statusShowsError(const sf::Image& image) {
     return false;
 }
 
-// The top of the map list's white body: the second white run down the
-// right column (the name field is the first), found in the shot so that
-// controls added above the list move nothing here. -1 when not seen.
-int mapListTop(const sf::Image& image) {
-    int runs = 0;
-    int start = -1;
-    for (int y = 0; y < 720; ++y) {
-        const sf::Color c = image.getPixel(1200, static_cast<unsigned>(y));
-        const bool white = c.r > 250 && c.g > 250 && c.b > 250;
-        if (white && start < 0) {
-            start = y;
-        } else if (!white && start >= 0) {
-            if (++runs == 2 || y - start > 100) {
-                return start;
-            }
-            start = -1;
-        }
-    }
-    return -1;
-}
-
-// The level text of 26 blank rows with the given rows replaced.
-std::string levelWith(const std::vector<std::pair<int, std::string>>& rows) {
-    std::vector<std::string> lines(26, std::string(26, ' '));
-    for (const auto& [y, text] : rows) {
-        lines[static_cast<std::size_t>(y)] = text;
-    }
-    std::string out;
-    for (const std::string& line : lines) {
-        out += line + "\n";
-    }
-    return out;
-}
-
 class E2eEditorTools : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(x.connected());
-        fs::create_symlink(fs::path(IRONMOAT_BINARY_DIR) / "game" / "ironmoat-editor",
-                           folder.path() / "ironmoat-editor");
     }
 
     // Starts the editor and waits for its first frame.
     WindowId start(const std::vector<std::string>& args) {
-        editor = std::make_unique<GameProcess>(folder, "ironmoat-editor", args);
-        const WindowId window = x.findWindow(EditorTitle, 20s);
-        if (window == 0) {
-            return 0;
-        }
-        x.place(window, 0, 0);
-        x.focus(window);
-        const auto drawn = x.waitForShot(
-            window, [](const sf::Image& i) { return i.getPixel(5, 715) == DesktopGrey; }, 20s);
-        return drawn ? window : 0;
+        return startEditor(x, folder, editor, args);
     }
 
     // Keys are events, each seen in turn, so they need no waits; the
