@@ -1,5 +1,7 @@
 #include "tools/simulate/RunPool.hpp"
 
+#include "tools/simulate/WorkerProtocol.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,92 +10,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 extern char** environ;
 
 namespace ironmoat::tools {
 
-// The conversation with a worker, one text line per record:
-//   to the worker:   "L <size>\n" followed by that many bytes (a level; the
-//                    first is level 0), "R <job> <level> <seed>\n" (a run)
-//   from the worker: "<job> <end> <seconds as float bits> <destroyed> <ticks>\n"
-// The input's end tells the worker to finish.
-
 namespace {
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeText(int fd, const std::string& text) {
-    return writeAll(fd, text.data(), text.size());
-}
-
-// Reads up to and without the next "\n"; false at the input's end.
-bool readLine(int fd, std::string& line) {
-    line.clear();
-    char c = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        if (c == '\n')
-            return true;
-        line.push_back(c);
-    }
-}
-
-bool readExactly(int fd, std::string& bytes, std::size_t size) {
-    bytes.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, bytes.data() + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string resultLine(std::size_t job, const RunResult& r) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%zu %d %u %d %llu\n", job, static_cast<int>(r.end),
-                  std::bit_cast<std::uint32_t>(r.seconds), r.enemiesDestroyed,
-                  static_cast<unsigned long long>(r.ticks));
-    return text;
-}
-
-bool parseResult(const std::string& line, std::size_t& job, RunResult& r) {
-    int end = 0;
-    unsigned bits = 0;
-    unsigned long long ticks = 0;
-    if (std::sscanf(line.c_str(), "%zu %d %u %d %llu", &job, &end, &bits, &r.enemiesDestroyed,
-                    &ticks) != 5 ||
-        end < 0 || end > static_cast<int>(RunEnd::Capped))
-        return false;
-    r.end = static_cast<RunEnd>(end);
-    r.seconds = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-    r.ticks = ticks;
-    return true;
-}
+using namespace protocol;
 
 struct Worker {
     pid_t pid = -1;
@@ -141,7 +68,8 @@ bool startWorker(const std::string& program, Worker& worker) {
     std::string path = program;
     char flag[] = "--simulate-worker";
     char* argv[] = {path.data(), flag, nullptr};
-    const int status = ::posix_spawn(&worker.pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int status =
+        ::posix_spawn(&worker.pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -176,30 +104,6 @@ void stopWorker(Worker& worker, bool now) {
 
 } // namespace
 
-RunPool::RunPool(std::string workerProgram, int processes)
-    : m_workerProgram(std::move(workerProgram)), m_processes(processes) {}
-
-int RunPool::allCores() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
-}
-
-std::optional<std::vector<RunResult>> RunPool::run(const std::vector<std::string>& levels,
-                                                   const std::vector<RunJob>& jobs,
-                                                   std::string& error,
-                                                   const std::atomic<bool>* cancel) const {
-    // A caller that may cancel runs in workers even on one core: only a
-    // process of its own can be stopped halfway through a match.
-    if ((m_processes > 1 || cancel != nullptr) && !jobs.empty())
-        return runInWorkers(levels, jobs, error, cancel);
-    std::vector<RunResult> results;
-    results.reserve(jobs.size());
-    Simulator simulator;
-    for (const RunJob& job : jobs)
-        results.push_back(simulator.run(levels.at(job.level), job.seed));
-    return results;
-}
-
 std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<std::string>& levels,
                                                             const std::vector<RunJob>& jobs,
                                                             std::string& error,
@@ -210,8 +114,8 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
 
-    const std::size_t count = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(1, m_processes)), jobs.size());
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(1, m_processes)), jobs.size());
     std::vector<Worker> workers(count);
     std::vector<RunResult> results(jobs.size());
     std::size_t nextJob = 0, done = 0;
@@ -220,10 +124,8 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
     // Two jobs in flight per worker: it never waits for the next one.
     auto feed = [&](Worker& worker) {
         while (worker.inFlight < 2 && nextJob < jobs.size()) {
-            char line[96];
-            std::snprintf(line, sizeof line, "R %zu %zu %u\n", nextJob, jobs[nextJob].level,
-                          jobs[nextJob].seed);
-            if (!writeText(worker.toWorker, line))
+            if (!writeText(worker.toWorker,
+                           jobLine(nextJob, jobs[nextJob].level, jobs[nextJob].seed)))
                 return false;
             ++nextJob;
             ++worker.inFlight;
@@ -242,7 +144,7 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
             break;
         }
         for (const std::string& level : levels) {
-            if (!writeText(worker.toWorker, "L " + std::to_string(level.size()) + "\n") ||
+            if (!writeText(worker.toWorker, levelLine(level.size())) ||
                 !writeAll(worker.toWorker, level.data(), level.size())) {
                 failed = true;
                 break;
@@ -317,31 +219,9 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
     return results;
 }
 
-int serveWorker(int inputFd, int outputFd) {
-    std::vector<std::string> levels;
-    // Made before the first run and kept: its quiet logger and resource
-    // manager serve every run of this process.
-    Simulator simulator;
-    std::string line;
-    while (readLine(inputFd, line)) {
-        if (line.size() > 2 && line[0] == 'L') {
-            std::string bytes;
-            if (!readExactly(inputFd, bytes, std::stoul(line.substr(2))))
-                return 2;
-            levels.push_back(std::move(bytes));
-        } else if (line.size() > 2 && line[0] == 'R') {
-            std::size_t job = 0, level = 0;
-            unsigned seed = 0;
-            if (std::sscanf(line.c_str() + 2, "%zu %zu %u", &job, &level, &seed) != 3 ||
-                level >= levels.size())
-                return 2;
-            if (!writeText(outputFd, resultLine(job, simulator.run(levels[level], seed))))
-                return 2;
-        } else {
-            return 2;
-        }
-    }
-    return 0;
+int serveWorkerProcess() {
+    // Runs come in on standard input; results leave on descriptor 3.
+    return serveWorker(0, 3);
 }
 
 } // namespace ironmoat::tools
