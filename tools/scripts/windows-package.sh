@@ -79,9 +79,10 @@ point as long as one is left. What is left carries over to the next level.
 A player with none left shows GAME OVER in the panel; in a two-player
 match the other player fights on.
 
-A shell destroys a tank with one hit unless the tank has a boat or an
-upgrade: a hit takes the boat first, then one upgrade level. Some enemy
-tanks need two or more hits. Holding the fire key heats the gun (the gauge
+One shell destroys your tank unless it is shielded (then hits do nothing)
+or has a boat or an upgrade: a hit takes the boat first, then one upgrade
+level. Enemy tanks work the same way, and some of them need two or more
+hits besides. Holding the fire key heats the gun (the gauge
 on the tank); once it is full the gun rests for a few seconds.
 
 Each enemy tank destroyed scores 100 points, and each hit on a red tank
