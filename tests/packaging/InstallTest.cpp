@@ -362,14 +362,12 @@ TEST_F(InstallTest, LauncherKeepsTheNewest20Logs) {
     }
     std::sort(kept.begin(), kept.end());
     ASSERT_EQ(kept.size(), 21u) << "20 logs and notes.txt";
-    // The six oldest are gone; this run's log is the newest one's year.
+    // The six oldest are gone; this run's log (named from today, after
+    // 2001) sorts last.
     EXPECT_EQ(kept.front(), "notes.txt");
-    const std::vector<std::string> expected(old.begin() + 6, old.end());
-    std::vector<std::string> keptOld(kept.begin() + 1, kept.end() - 1);
-    std::sort(keptOld.begin(), keptOld.end());
-    std::vector<std::string> sortedExpected = expected;
-    std::sort(sortedExpected.begin(), sortedExpected.end());
-    EXPECT_EQ(keptOld, sortedExpected);
+    std::vector<std::string> expected(old.begin() + 6, old.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(std::vector<std::string>(kept.begin() + 1, kept.end() - 1), expected);
     EXPECT_NE(readFile(logs / kept.back()).find("Logging thread finished."), std::string::npos)
         << kept.back();
 }
