@@ -226,7 +226,10 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
     }
     // A failure stops every worker at once, which also ends the threads'
     // waits on their pipes.
-    const bool failed = shared.failed;
+    const bool failed = [&] {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        return shared.failed;
+    }();
     if (failed) {
         for (std::size_t i = 0; i < started; ++i)
             ::TerminateProcess(workers[i].process.hProcess, 1);
@@ -236,6 +239,7 @@ std::optional<std::vector<RunResult>> RunPool::runInWorkers(const std::vector<st
     for (std::size_t i = 0; i < started; ++i)
         stopWorker(workers[i], failed);
     if (failed) {
+        // The threads are gone: the reason can be read without the lock.
         error = shared.error;
         return std::nullopt;
     }
