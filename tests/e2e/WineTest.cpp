@@ -233,13 +233,26 @@ TEST_F(E2eWine, TheMapCheckerChecksAndSimulatesLevels) {
 }
 
 // The map editor beside the game starts under Wine, opens the map it is
-// given from maps\ and draws its brick wall with the game's pictures, and
-// closes with status 0 when nothing was changed.
-TEST_F(E2eWine, TheMapEditorOpensAMapAndDrawsIt) {
-    // Row 12 all brick, the rest open ground.
+// given from maps\ and draws its brick wall with the game's pictures,
+// simulates the map in the background over Win32 worker processes (the
+// balance line turns from grey to the figures' white), and closes with
+// status 0 when nothing was changed.
+TEST_F(E2eWine, TheMapEditorOpensAMapDrawsItAndSimulatesIt) {
+    // Row 12 all brick; a playable level around it: enemy spawns on row 0,
+    // the base in its ring at the bottom, the players' spawns beside it.
     std::string level;
-    for (int y = 0; y < 26; ++y)
-        level += std::string(26, y == 12 ? 'b' : ' ') + "\r\n";
+    for (int y = 0; y < 26; ++y) {
+        std::string line(26, y == 12 ? 'b' : ' ');
+        if (y == 0)
+            line = "0           0           0 ";
+        else if (y == 22 || y == 25)
+            line.replace(11, 4, "bbbb");
+        else if (y == 23)
+            line.replace(11, 4, "b1 b");
+        else if (y == 24)
+            line = "    2      b  b    2      ";
+        level += line + "\r\n";
+    }
     std::ofstream(folder->path() / "maps" / "wall.mtc", std::ios::binary) << level;
 
     game = std::make_unique<GameProcess>(
@@ -269,8 +282,23 @@ TEST_F(E2eWine, TheMapEditorOpensAMapAndDrawsIt) {
         },
         60s);
     ASSERT_TRUE(shot.has_value()) << "the editor never drew maps\\wall.mtc";
-    save(*shot, "wine-editor.png");
     EXPECT_EQ(reddish(*shot, 5), 0);
+    // The balance line (x 858 to 1270, y 172 to 189) in the figures' colour,
+    // and as long as a line of figures: past x 1180, where the shorter
+    // texts of that colour ("no balance figures in this build") end.
+    const auto figuresShown = [](const sf::Image& i) {
+        int white = 0, far = 0;
+        for (unsigned y = 172; y < 189; ++y)
+            for (unsigned x = 858; x < 1270; ++x)
+                if (i.getPixel(x, y) == sf::Color(235, 235, 235)) {
+                    ++white;
+                    far += x >= 1180 ? 1 : 0;
+                }
+        return white > 100 && far > 5;
+    };
+    const auto balanced = x.waitForShot(window, figuresShown, 120s);
+    ASSERT_TRUE(balanced.has_value()) << "no balance figures for maps\\wall.mtc";
+    save(*balanced, "wine-editor.png");
 
     ASSERT_TRUE(x.sendDeleteWindow(window));
     const std::optional<int> status = game->waitForExit(60s);
