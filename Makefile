@@ -156,8 +156,9 @@ fuzz-smoke: deps
 # The Windows build, cross-compiled with mingw-w64: SFML and FreeType are
 # built from Debian's source packages once per version into a cache outside
 # the clone (~/.cache/ironmoat/windows-deps-KEY, linked as
-# $(WIN_BUILD)/deps/prefix), the game and its Windows platform layer in
-# $(WIN_BUILD)/game; the archives are the ones the host build packs.
+# $(WIN_BUILD)/deps/prefix); the game, the map editor and the map checker
+# with their Windows platform layers in $(WIN_BUILD)/game; the archives are
+# the ones the host build packs.
 WIN_CMAKE = cmake -S . -B $(WIN_BUILD)/game \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
   -DIRONMOAT_WINDOWS_PREFIX=$(abspath $(WIN_BUILD))/deps/prefix \
@@ -170,9 +171,10 @@ windows-deps: deps
 windows: configure windows-deps
 	cmake --build $(BUILD) -j $(JOBS) --target game_data
 	@[ -f $(WIN_BUILD)/game/CMakeCache.txt ] || $(WIN_CMAKE)
-	cmake --build $(WIN_BUILD)/game -j $(JOBS) --target ironmoat
+	cmake --build $(WIN_BUILD)/game -j $(JOBS) --target ironmoat ironmoat-editor ironmoat-mapcheck
 	tools/scripts/windows-package.sh $(WIN_BUILD)/game/game/ironmoat.exe \
-	  $(BUILD)/game/data $(WIN_ZIP)
+	  $(BUILD)/game/data $(WIN_ZIP) $(WIN_BUILD)/game/game/ironmoat-editor.exe \
+	  $(WIN_BUILD)/game/tools/mapcheck/ironmoat-mapcheck.exe
 
 # The engine's suites that need no window, cross-built and run under Wine,
 # then the game from the unpacked zip as a player runs it (Wine under a

@@ -4,6 +4,7 @@
 #include "game/objects/Tank.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -30,7 +31,10 @@ void traceLine(std::wstring_view reason) {
     // traced at every change of direction, so it costs no conversion.
     std::string line = "[Randomize position] ";
     line.reserve(line.size() + reason.size() + 1);
-    if (std::all_of(reason.begin(), reason.end(), [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+    // wchar_t is signed on Linux and unsigned on Windows: compared as an
+    // unsigned code, a negative one is large.
+    if (std::all_of(reason.begin(), reason.end(),
+                    [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; })) {
         for (const wchar_t c : reason)
             line += static_cast<char>(c);
     } else {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace ironmoat::e2e {
@@ -42,8 +43,8 @@ protected:
         ASSERT_EQ(std::system(unzip.c_str()), 0) << unzip;
         // What a player finds in the zip, and nothing else.
         const fs::path top = unpacked / "IronMoat";
-        for (const char* file :
-             {"ironmoat.exe", "README.txt", "data/core.dat", "data/ironmoat.dat"})
+        for (const char* file : {"ironmoat.exe", "ironmoat-editor.exe", "ironmoat-mapcheck.exe",
+                                 "README.txt", "data/core.dat", "data/ironmoat.dat"})
             EXPECT_TRUE(fs::is_regular_file(top / file)) << file;
         EXPECT_TRUE(fs::is_empty(top / "maps"));
         EXPECT_TRUE(fs::is_empty(top / "logs"));
@@ -76,6 +77,27 @@ protected:
         }
     }
 
+    // Runs a program of the unpacked folder under Wine to its end, in that
+    // folder; its exit status and standard output (line ends as on Linux).
+    std::pair<int, std::string> runTool(const std::vector<std::string>& arguments) {
+        const fs::path out = unpacked / ("out-" + std::to_string(++runs));
+        fs::create_directories(out);
+        std::vector<std::string> command{wineRun, prefix};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        GameProcess tool(folder->path(), command, {}, out);
+        const std::optional<int> status = tool.waitForExit(180s);
+        std::string text = readText(out / "stdout.txt");
+        std::erase(text, '\r');
+        EXPECT_TRUE(status.has_value()) << arguments.front() << " did not end";
+        return {status.value_or(-1), text};
+    }
+
+    static std::string readText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    int runs = 0;
     std::string zip, wineRun, prefix, shots;
     fs::path unpacked;
     XSession x;
@@ -175,6 +197,114 @@ TEST_F(E2eWine, AMapFromTheMapsFolderIsPlayed) {
     const sf::Vector2f tank = *playerTank(*played);
     EXPECT_GT(tank.y, 621.f) << "Player 1 does not start on one of the map's spawn points";
     closeAndCheckShutdown(x, window, *game, *folder, 60s);
+}
+
+// The map checker beside the game runs under Wine as on Linux: its help, a
+// campaign level that passes, a level without a base that fails with status
+// 1, and a simulation spread over two worker processes (the Win32 pool:
+// CreateProcess and pipes) that gives the figures of one process.
+TEST_F(E2eWine, TheMapCheckerChecksAndSimulatesLevels) {
+    const auto [helpStatus, help] = runTool({"ironmoat-mapcheck.exe", "--help"});
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_EQ(help.rfind("usage: ironmoat-mapcheck ", 0), 0u) << help;
+
+    fs::copy_file(fs::path(IRONMOAT_SOURCE_DIR) / "data/levels/Dunmark-level-03.mtc",
+                  folder->path() / "maps" / "Dunmark-level-03.mtc");
+    const auto [campaignStatus, campaign] =
+        runTool({"ironmoat-mapcheck.exe", "-q", "maps\\Dunmark-level-03.mtc"});
+    EXPECT_EQ(campaignStatus, 0) << campaign;
+    EXPECT_EQ(campaign, "");
+
+    std::ofstream(folder->path() / "maps" / "nobase.mtc", std::ios::binary)
+        << "0                        0\r\n";
+    const auto [brokenStatus, broken] =
+        runTool({"ironmoat-mapcheck.exe", "-q", "maps\\nobase.mtc"});
+    EXPECT_EQ(brokenStatus, 1);
+    EXPECT_NE(broken.find("maps\\nobase.mtc: error: no base \"1\""), std::string::npos) << broken;
+
+    const auto [oneStatus, one] = runTool(
+        {"ironmoat-mapcheck.exe", "--simulate", "2", "-j", "1", "maps\\Dunmark-level-03.mtc"});
+    const auto [twoStatus, two] = runTool(
+        {"ironmoat-mapcheck.exe", "--simulate", "2", "-j", "2", "maps\\Dunmark-level-03.mtc"});
+    EXPECT_EQ(oneStatus, 0) << one;
+    EXPECT_EQ(twoStatus, 0) << two;
+    EXPECT_NE(one.find("Dunmark-level-03"), std::string::npos) << one;
+    EXPECT_EQ(two, one);
+}
+
+// The map editor beside the game starts under Wine, opens the map it is
+// given from maps\ and draws its brick wall with the game's pictures,
+// simulates the map in the background over Win32 worker processes (the
+// balance line turns from grey to the figures' white), and closes with
+// status 0 when nothing was changed.
+TEST_F(E2eWine, TheMapEditorOpensAMapDrawsItAndSimulatesIt) {
+    // Row 12 all brick; a playable level around it: enemy spawns on row 0,
+    // the base in its ring at the bottom, the players' spawns beside it.
+    std::string level;
+    for (int y = 0; y < 26; ++y) {
+        std::string line(26, y == 12 ? 'b' : ' ');
+        if (y == 0)
+            line = "0           0           0 ";
+        else if (y == 22 || y == 25)
+            line.replace(11, 4, "bbbb");
+        else if (y == 23)
+            line.replace(11, 4, "b1 b");
+        else if (y == 24)
+            line = "    2      b  b    2      ";
+        level += line + "\r\n";
+    }
+    std::ofstream(folder->path() / "maps" / "wall.mtc", std::ios::binary) << level;
+
+    game = std::make_unique<GameProcess>(
+        folder->path(),
+        std::vector<std::string>{wineRun, prefix, (folder->path() / "ironmoat-editor.exe").string(),
+                                 "maps\\wall.mtc"},
+        std::vector<std::string>{}, folder->path());
+    window = x.findWindow("IronMoat map editor", 90s);
+    ASSERT_NE(window, 0u) << "no editor window";
+    ASSERT_TRUE(x.place(window, 0, 0));
+    // The field's cells are 25 pixels from (194, 10): row 12 is red-brown
+    // brick, row 5 dark ground.
+    const auto reddish = [](const sf::Image& shot, int row) {
+        int red = 0;
+        for (int x = 194 + 5; x < 194 + 26 * 25; x += 10)
+            for (int dy = 5; dy < 25; dy += 5) {
+                const sf::Color c = shot.getPixel(static_cast<unsigned>(x),
+                                                  static_cast<unsigned>(10 + 25 * row + dy));
+                red += c.r > c.g + 40 && c.r > c.b + 40 ? 1 : 0;
+            }
+        return red;
+    };
+    const auto shot = x.waitForShot(
+        window,
+        [&](const sf::Image& i) {
+            return i.getPixel(5, 715) == DesktopGrey && reddish(i, 12) > 150;
+        },
+        60s);
+    ASSERT_TRUE(shot.has_value()) << "the editor never drew maps\\wall.mtc";
+    EXPECT_EQ(reddish(*shot, 5), 0);
+    // The balance line (x 858 to 1270, y 172 to 189) in the figures' colour,
+    // and as long as a line of figures: past x 1180, where the shorter
+    // texts of that colour ("no balance figures in this build") end.
+    const auto figuresShown = [](const sf::Image& i) {
+        int white = 0, far = 0;
+        for (unsigned y = 172; y < 189; ++y)
+            for (unsigned x = 858; x < 1270; ++x)
+                if (i.getPixel(x, y) == sf::Color(235, 235, 235)) {
+                    ++white;
+                    far += x >= 1180 ? 1 : 0;
+                }
+        return white > 100 && far > 5;
+    };
+    const auto balanced = x.waitForShot(window, figuresShown, 120s);
+    ASSERT_TRUE(balanced.has_value()) << "no balance figures for maps\\wall.mtc";
+    save(*balanced, "wine-editor.png");
+
+    ASSERT_TRUE(x.sendDeleteWindow(window));
+    const std::optional<int> status = game->waitForExit(60s);
+    ASSERT_TRUE(status.has_value()) << "the editor did not exit after WM_DELETE_WINDOW";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(readText(folder->path() / "maps" / "wall.mtc"), level);
 }
 
 } // namespace

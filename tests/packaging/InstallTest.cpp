@@ -10,13 +10,16 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -208,6 +211,180 @@ TEST_F(InstallTest, InstalledMapcheckDrawsALevelFromAnyFolder) {
     sf::Image picture;
     ASSERT_TRUE(picture.loadFromFile((caller / "out.png").string())) << run.output;
     EXPECT_GE(picture.getSize().x, 26u * 8u);
+}
+
+// `ironmoat --map FILE` plays FILE alone: the game runs in a private folder
+// under XDG_RUNTIME_DIR whose archive copy has no campaign levels and whose
+// maps/ holds FILE only, so the first level is FILE: its band of metal is
+// drawn and, as it has no base, the match is over at once. The checker's
+// findings are shown first, the log goes to the player's logs/ and the
+// folder is gone once the game has ended.
+TEST_F(InstallTest, MapOptionPlaysThatMapAlone) {
+    const fs::path home = s_root / "map-home";
+    const fs::path player = home / ".local/share/ironmoat";
+    const fs::path runtime = s_root / "map-runtime";
+    const fs::path caller = s_root / "map-caller";
+    fs::create_directories(caller);
+    fs::create_directories(runtime);
+    std::string level;
+    for (int row = 0; row < 26; ++row) {
+        std::string line(26, ' ');
+        if (row == 0) {
+            line = "0                        0";
+        } else if (row == 20 || row == 21) {
+            line = std::string(26, 'x');
+        } else if (row == 24) {
+            line[4] = '2';
+            line[20] = '2';
+        }
+        level += line + "\n";
+    }
+    std::ofstream(caller / "band.mtc", std::ios::binary) << level;
+
+    GameProcess game(
+        caller, {launcher().string(), "--map", "band.mtc"},
+        {"HOME=" + home.string(), "XDG_DATA_HOME", "XDG_RUNTIME_DIR=" + runtime.string()}, s_root);
+    ironmoat::e2e::XSession x;
+    ASSERT_TRUE(x.connected());
+    const ironmoat::e2e::WindowId window = x.findWindow(ironmoat::e2e::GameTitle, 30s);
+    ASSERT_NE(window, 0u) << readFile(s_root / "stderr.txt");
+    x.place(window, 0, 0);
+    x.focus(window);
+
+    // The folder the game runs in: the map alone, an archive without levels.
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(runtime)) {
+        folders.push_back(entry.path());
+    }
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ((fs::status(folders[0]).permissions() & fs::perms::all), fs::perms::owner_all);
+    std::vector<fs::path> maps;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders[0] / "maps")) {
+        maps.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(maps, std::vector<fs::path>{"band.mtc"});
+    const CommandResult entries = runCommand(quoted(prefix() / "games/pyxarc") + " list " +
+                                             quoted(folders[0] / "data/ironmoat.dat"));
+    EXPECT_EQ(entries.exitCode, 0) << entries.output;
+    EXPECT_EQ(entries.output.find("maps\\"), std::string::npos) << entries.output;
+    EXPECT_NE(entries.output.find("tank_tileset.png\t"), std::string::npos) << entries.output;
+
+    ASSERT_TRUE(ironmoat::e2e::clickMatchStart(x, window, false, 30s).has_value())
+        << "the menu's buttons never appeared";
+    // 27 pixels a cell: the band is rows 540 to 593 of the field; GAME OVER is
+    // red across the field's middle rows (far from where enemies appear).
+    const auto count = [](const sf::Image& i, int top, int bottom, auto pred) {
+        int n = 0;
+        for (unsigned y = static_cast<unsigned>(top); y < static_cast<unsigned>(bottom); ++y) {
+            for (unsigned x = 0; x < 702; ++x) {
+                n += pred(i.getPixel(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const auto metal = [](sf::Color c) {
+        return c.r > 110 && std::abs(c.r - c.b) < 40 && std::abs(c.g - c.b) < 40;
+    };
+    const auto red = [](sf::Color c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    const auto over = x.waitForShot(
+        window,
+        [&](const sf::Image& i) {
+            return ironmoat::e2e::matchPanelShown(i) && count(i, 290, 410, red) > 2000;
+        },
+        30s);
+    ASSERT_TRUE(over.has_value()) << "the map without a base never ended in GAME OVER";
+    EXPECT_GT(count(*over, 543, 591, metal), 48 * 702 * 6 / 10)
+        << "the band of metal is not where the map puts it";
+    EXPECT_LT(count(*over, 432, 486, metal), 48 * 702 / 10) << "metal where the map has none";
+
+    ASSERT_TRUE(x.sendDeleteWindow(window));
+    const std::optional<int> status = game.waitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not exit after WM_DELETE_WINDOW";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(fs::is_empty(runtime)) << "the folder the map was played in is left behind";
+    EXPECT_TRUE(fs::is_empty(player / "maps")) << "the map was copied into the player's maps/";
+    int logs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(player / "logs")) {
+        ++logs;
+        EXPECT_NE(readFile(entry.path()).find("Logging thread finished."), std::string::npos);
+    }
+    EXPECT_EQ(logs, 1);
+    const std::string errors = readFile(s_root / "stderr.txt");
+    EXPECT_NE(errors.find("band.mtc: error: no base"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("playing it all the same"), std::string::npos) << errors;
+}
+
+// --map refuses, with status 2 and a message, a file that is missing, not
+// named as a level or empty; no game starts and no folder is made.
+TEST_F(InstallTest, MapOptionRefusesWhatIsNotALevel) {
+    const fs::path caller = s_root / "refuse-caller";
+    const fs::path runtime = s_root / "refuse-runtime";
+    fs::create_directories(caller);
+    fs::create_directories(runtime);
+    std::ofstream(caller / "picture.png", std::ios::binary) << "\x89PNG\r\n";
+    std::ofstream(caller / "empty.mtc", std::ios::binary);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"missing.mtc", "ironmoat: missing.mtc: no such file"},
+        {"picture.png", "ironmoat: picture.png is not a level: level files are named *.mtc"},
+        {"empty.mtc", "ironmoat: empty.mtc is empty, not a level"},
+    };
+    for (const auto& [file, message] : cases) {
+        GameProcess launch(caller, {launcher().string(), "--map", file},
+                           {"HOME=" + (s_root / "refuse-home").string(), "XDG_DATA_HOME",
+                            "XDG_RUNTIME_DIR=" + runtime.string()},
+                           s_root);
+        const std::optional<int> status = launch.waitForExit(10s);
+        ASSERT_TRUE(status.has_value()) << file;
+        EXPECT_EQ(*status, 2) << file;
+        EXPECT_EQ(readFile(s_root / "stderr.txt"), message + "\n");
+    }
+    EXPECT_TRUE(fs::is_empty(runtime));
+}
+
+// The player's logs/ keeps the newest 20 log files: the launcher drops the
+// oldest of the game's logs before a run adds its own (ordered by the name's
+// time and its "_N" suffix, "_10" after "_2"), and leaves other files alone.
+TEST_F(InstallTest, LauncherKeepsTheNewest20Logs) {
+    const fs::path xdg = s_root / "logs-xdg";
+    const fs::path logs = xdg / "ironmoat/logs";
+    fs::create_directories(logs);
+    // 25 old logs: 23 from days 01 to 23 and two more from the last second.
+    std::vector<std::string> old;
+    for (int day = 1; day <= 23; ++day) {
+        old.push_back("pyx_2001" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
+                      "_120000.log");
+    }
+    old.push_back("pyx_200123_120000_2.log");
+    old.push_back("pyx_200123_120000_10.log");
+    for (const std::string& name : old) {
+        std::ofstream(logs / name) << name;
+    }
+    std::ofstream(logs / "notes.txt") << "mine";
+
+    GameProcess game(s_root, {launcher().string()}, {"XDG_DATA_HOME=" + xdg.string()}, s_root);
+    ironmoat::e2e::XSession x;
+    ASSERT_TRUE(x.connected());
+    const ironmoat::e2e::WindowId window = x.findWindow(ironmoat::e2e::GameTitle, 30s);
+    ASSERT_NE(window, 0u) << readFile(s_root / "stderr.txt");
+    ASSERT_TRUE(x.sendDeleteWindow(window));
+    const std::optional<int> status = game.waitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not exit after WM_DELETE_WINDOW";
+    EXPECT_EQ(*status, 0);
+
+    std::vector<std::string> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logs)) {
+        kept.push_back(entry.path().filename().string());
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 21u) << "20 logs and notes.txt";
+    // The six oldest are gone; this run's log (named from today, after
+    // 2001) sorts last.
+    EXPECT_EQ(kept.front(), "notes.txt");
+    std::vector<std::string> expected(old.begin() + 6, old.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(std::vector<std::string>(kept.begin() + 1, kept.end() - 1), expected);
+    EXPECT_NE(readFile(logs / kept.back()).find("Logging thread finished."), std::string::npos)
+        << kept.back();
 }
 
 // The menu entry and the AppStream metadata pass the validators the

@@ -6,13 +6,13 @@
 #include "game/forms/GameRuntime.hpp"
 #include "tools/editor/EditorForm.hpp"
 #include "tools/editor/MapChecks.hpp"
+#include "tools/simulate/ProgramPath.hpp"
 #include "tools/simulate/RunPool.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     // The balance simulation's worker processes are this program too; they
     // open no window.
     if (argc == 2 && std::string(argv[1]) == "--simulate-worker") {
-        return ironmoat::tools::serveWorker(0, 3);
+        return ironmoat::tools::serveWorkerProcess();
     }
     // Terrain pictures pick their variants with rand, as in the game.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -65,10 +65,11 @@ int main(int argc, char** argv) {
         std::make_shared<ironmoat::editor::EditorForm>(&application, application.getDesktop());
     runtime.fillDesktop(form);
     form->setChecker(ironmoat::editor::MapChecks::run);
-    std::error_code noPath;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);
-    if (!noPath) {
-        form->enableBalance(self.string());
+    // The balance simulation's workers are this program; a system that
+    // cannot tell where it is gets no balance panel.
+    const std::string self = ironmoat::tools::currentProgramPath();
+    if (!self.empty()) {
+        form->enableBalance(self);
     }
     // Shortcuts travel up from the focused window; the form must be on that
     // path before the first click.

@@ -3,9 +3,8 @@
 #include "tools/mapcheck/LevelsReport.hpp"
 #include "tools/simulate/CampaignReference.hpp"
 #include "tools/simulate/Figures.hpp"
+#include "tools/simulate/ProgramPath.hpp"
 #include "tools/simulate/RunPool.hpp"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,13 +18,6 @@
 namespace ironmoat::tools {
 
 namespace {
-
-// The running program, which serves as its own simulation worker.
-std::string selfPath() {
-    std::vector<char> path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : "";
-}
 
 std::string pad(std::string text, std::size_t width, bool right = false) {
     if (text.size() < width) {
@@ -111,7 +103,7 @@ int runSimulate(const Options& options) {
         const int processes = options.processes > 0 ? options.processes : RunPool::allCores();
         const auto started = std::chrono::steady_clock::now();
         std::string error;
-        const auto results = RunPool(selfPath(), processes).run(levels, jobs, error);
+        const auto results = RunPool(currentProgramPath(), processes).run(levels, jobs, error);
         if (!results) {
             std::cerr << "ironmoat-mapcheck: " << error << "\n";
             return 2;

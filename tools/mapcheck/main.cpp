@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     }
     switch (options->mode) {
     case Options::Mode::Worker:
-        // Runs come in on standard input; results leave on descriptor 3.
-        return serveWorker(0, 3);
+        // Runs come in on standard input; results leave as RunPool asks.
+        return serveWorkerProcess();
     case Options::Mode::Simulate:
         return runSimulate(*options);
     case Options::Mode::Picture:

@@ -1,15 +1,19 @@
 #!/bin/sh
 # Makes docs/images/menu.png and docs/images/match.png from the real game:
-# starts it from a temporary runtime folder, photographs the menu, clicks
-# "Single player", drives Player 1 a little and photographs the match.
-# Usage: tools/scripts/screenshots.sh [build folder]   (default: build)
+# installs the build into a temporary folder and starts it with the
+# installed launcher's --map on one campaign level (data/levels/, by
+# default Dunmark-level-01.mtc), so that the match is always on that level;
+# photographs the menu, clicks "Single player", drives Player 1 a little and
+# photographs the match.
+# Usage: tools/scripts/screenshots.sh [BUILD [LEVEL]]   (default: build)
 set -eu
 
 case "${1:-}" in
 -h | --help)
-  echo "usage: tools/scripts/screenshots.sh [BUILD]"
+  echo "usage: tools/scripts/screenshots.sh [BUILD [LEVEL]]"
   echo
-  echo "Photographs the real game's menu and a match into docs/images/menu.png and"
+  echo "Photographs the real game's menu and a match on the campaign level LEVEL"
+  echo "(default data/levels/Dunmark-level-01.mtc) into docs/images/menu.png and"
   echo "docs/images/match.png; BUILD is the build folder (default: build)."
   exit 0
   ;;
@@ -17,23 +21,32 @@ esac
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+LEVEL=${2:-$ROOT/data/levels/Dunmark-level-01.mtc}
+case "$LEVEL" in
+/*) ;;
+*) LEVEL=$(pwd)/$LEVEL ;;
+esac
 
 # It clicks and types into the game: always under a private X server, never
 # on the caller's desktop.
 if [ -z "${IRONMOAT_PRIVATE_DISPLAY:-}" ]; then
-  exec "$ROOT/tools/scripts/with-display.sh" "$0" "$BUILD"
+  exec "$ROOT/tools/scripts/with-display.sh" "$0" "$BUILD" "$LEVEL"
 fi
 
 OUT=$ROOT/docs/images
 mkdir -p "$OUT"
 RUN=$(mktemp -d /tmp/ironmoat-shots-XXXXXX)
-mkdir -p "$RUN/logs" "$RUN/maps"
-ln -s "$BUILD/game/ironmoat" "$RUN/ironmoat"
-ln -s "$BUILD/game/data" "$RUN/data"
+# The launcher plays the level alone as it does for a player; its folders
+# (the player's, and the one it plays the level in) stay inside RUN.
+DESTDIR=$RUN/stage cmake --install "$BUILD" --prefix /usr >"$RUN/install.txt"
+mkdir -p "$RUN/xdg" "$RUN/runtime"
+chmod 700 "$RUN/runtime"
 
-(cd "$RUN" && exec ./ironmoat >"$RUN/stdout.txt" 2>"$RUN/stderr.txt") &
+(cd "$RUN" && XDG_DATA_HOME=$RUN/xdg XDG_RUNTIME_DIR=$RUN/runtime \
+  exec "$RUN/stage/usr/games/ironmoat" --map "$LEVEL" >"$RUN/stdout.txt" 2>"$RUN/stderr.txt") &
 GAME=$!
 cleanup() {
+  # The launcher hands the signal on to the game and removes its folder.
   kill "$GAME" 2>/dev/null || true
   wait "$GAME" 2>/dev/null || true
   rm -rf "$RUN"
@@ -84,6 +97,5 @@ xdotool keyup Left keydown Control_R
 sleep 1.5
 xdotool keyup Control_R
 shot "$OUT/match.png"
-
 
 echo "screenshots: wrote $OUT/menu.png and $OUT/match.png"

@@ -2,9 +2,9 @@
 # The Windows build under Wine: test-windows.sh BUILD WIN_BUILD ZIP
 #   1. the engine's cross-built suites that need no window (CTest runs each
 #      under tools/scripts/wine-run.sh, the build's cross-compiling emulator);
-#   2. the game from the unpacked zip under Wine on an X server, as a player
-#      runs it (BUILD/tests/test_wine drives it); its screenshots are kept in
-#      WIN_BUILD/shots.
+#   2. the game, the map checker and the map editor from the unpacked zip
+#      under Wine on an X server, as a player runs them (BUILD/tests/test_wine
+#      drives them); the screenshots are kept in WIN_BUILD/shots.
 # Wine's prefix is WIN_BUILD/wine, made on first use.
 set -eu
 case "${1:-}" in

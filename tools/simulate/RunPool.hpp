@@ -21,7 +21,10 @@ struct RunJob {
 // Spreads simulated matches over worker processes. The game's bots draw from
 // the C library's one global generator, so matches cannot share a process
 // at the same time; each worker is a process of its own, running
-// `workerProgram --simulate-worker`, which answers through `serveWorker`.
+// `workerProgram --simulate-worker`, which answers through
+// `serveWorkerProcess`. The workers are started and watched the platform's
+// way: RunPoolPosix.cpp (posix_spawn, pipes, poll) and RunPoolWin32.cpp
+// (CreateProcess, anonymous pipes, a thread per worker).
 class RunPool {
 public:
     // `processes` <= 1 runs every match in this process, one after another.
@@ -54,5 +57,11 @@ private:
 // standard output is not used (the bots' traces go there). Returns the exit
 // status.
 int serveWorker(int inputFd, int outputFd);
+
+// `serveWorker` on the channels RunPool gives a worker it starts: standard
+// input, and descriptor 3 on POSIX or the standard output on Windows (which
+// has no other inheritable descriptors; the bots' traces then go to the
+// null device). What `--simulate-worker` runs; returns the exit status.
+int serveWorkerProcess();
 
 } // namespace ironmoat::tools

@@ -6,9 +6,6 @@
 #include "game/objects/Player.hpp"
 #include "game/objects/World.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,24 +41,6 @@ Simulator::Simulator() {
     m_logSettings->clearFileOutput();
     // Only now: the logger it starts must find the settings already quiet.
     m_resources.emplace();
-
-    // The bots and bonuses trace every decision on standard output.
-    std::cout.flush();
-    std::fflush(stdout);
-    m_savedStdout = ::dup(STDOUT_FILENO);
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        ::dup2(devNull, STDOUT_FILENO);
-        ::close(devNull);
-    }
-}
-
-Simulator::~Simulator() {
-    std::fflush(stdout);
-    if (m_savedStdout >= 0) {
-        ::dup2(m_savedStdout, STDOUT_FILENO);
-        ::close(m_savedStdout);
-    }
 }
 
 RunResult Simulator::run(const std::string& bytes, std::uint32_t seed) {
@@ -90,9 +69,8 @@ RunResult Simulator::run(const std::string& bytes, std::uint32_t seed) {
             if (m_timeWorld) {
                 const auto start = std::chrono::steady_clock::now();
                 world.update(TickSeconds);
-                result.worldSeconds += std::chrono::duration<double>(
-                                           std::chrono::steady_clock::now() - start)
-                                           .count();
+                result.worldSeconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             } else {
                 world.update(TickSeconds);
             }

@@ -3,6 +3,7 @@
 #include "engine/common/LoggerSettings.hpp"
 #include "engine/common/ResourceManager.hpp"
 #include "engine/core/WeakSingleton.hpp"
+#include "tools/simulate/QuietStdout.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -44,7 +45,6 @@ public:
     // bots' trace lines on standard output to /dev/null: a program that
     // simulates writes its own results elsewhere.
     Simulator();
-    ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
@@ -62,7 +62,8 @@ private:
     // quiet, the resource manager so its threads start once, not per run.
     pyx::core::WeakSingleton<pyx::cmn::LoggerSettings> m_logSettings;
     std::optional<pyx::core::WeakSingleton<pyx::cmn::ResourceManager>> m_resources;
-    int m_savedStdout = -1;
+    // The bots and bonuses trace every decision on standard output.
+    QuietStdout m_quietStdout;
     bool m_timeWorld = false;
 };
 
