@@ -315,7 +315,8 @@ TEST_F(InstallTest, MapOptionPlaysThatMapAlone) {
 }
 
 // --map refuses, with status 2 and a message, a file that is missing, not
-// named as a level or empty; no game starts and no folder is made.
+// named as a level or empty, and an empty name; no game starts and no
+// folder is made.
 TEST_F(InstallTest, MapOptionRefusesWhatIsNotALevel) {
     const fs::path caller = s_root / "refuse-caller";
     const fs::path runtime = s_root / "refuse-runtime";
@@ -327,6 +328,7 @@ TEST_F(InstallTest, MapOptionRefusesWhatIsNotALevel) {
         {"missing.mtc", "ironmoat: missing.mtc: no such file"},
         {"picture.png", "ironmoat: picture.png is not a level: level files are named *.mtc"},
         {"empty.mtc", "ironmoat: empty.mtc is empty, not a level"},
+        {"", "ironmoat: --map needs a level file (see --help)"},
     };
     for (const auto& [file, message] : cases) {
         GameProcess launch(caller, {launcher().string(), "--map", file},
