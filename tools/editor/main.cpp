@@ -29,6 +29,11 @@ const char* const Usage =
 } // namespace
 
 int main(int argc, char** argv) {
+    // The balance simulation's worker processes are this program too; they
+    // open no window, and their one argument is no map to open.
+    if (argc == 2 && std::string(argv[1]) == "--simulate-worker") {
+        return ironmoat::tools::serveWorkerProcess();
+    }
     CLI::App app("ironmoat-editor");
     // The usage text is our own.
     app.set_help_flag();
@@ -50,11 +55,6 @@ int main(int argc, char** argv) {
     if (version) {
         std::cout << "ironmoat-editor " << IRONMOAT_VERSION << "\n";
         return 0;
-    }
-    // The balance simulation's worker processes are this program too; they
-    // open no window.
-    if (argc == 2 && std::string(argv[1]) == "--simulate-worker") {
-        return ironmoat::tools::serveWorkerProcess();
     }
     // Terrain pictures pick their variants with rand, as in the game.
     std::srand(static_cast<unsigned>(std::time(nullptr)));

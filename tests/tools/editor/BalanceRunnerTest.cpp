@@ -37,12 +37,13 @@ BalanceRunner::State settle(BalanceRunner& runner) {
 
 } // namespace
 
-// The editor's background balance: nothing for a map with errors, the runs
-// of the newest map once it settles (an older map's run is dropped), the
-// same figures as `ironmoat-mapcheck --simulate 20`.
+// The editor's background balance, with the editor itself as the worker as
+// it runs: nothing for a map with errors, the runs of the newest map once it
+// settles (an older map's run is dropped), the same figures as
+// `ironmoat-mapcheck --simulate 20`.
 TEST(EditorBalance, SimulatesTheNewestPlayableMapInTheBackground) {
-    BalanceRunner runner(
-        (ironmoat::testing::binaryDir() / "tools/mapcheck/ironmoat-mapcheck").string(), 20, 0.2f);
+    BalanceRunner runner((ironmoat::testing::binaryDir() / "game/ironmoat-editor").string(), 20,
+                         0.2f);
     runner.setMap(openBaseMap(), false);
     runner.update(1.0f);
     EXPECT_EQ(runner.state().phase, BalanceRunner::Phase::NotPlayable);
