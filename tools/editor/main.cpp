@@ -5,11 +5,10 @@
 #include "engine/gui/Desktop.hpp"
 #include "game/forms/GameRuntime.hpp"
 #include "tools/editor/EditorForm.hpp"
+#include "tools/cli/CommandLine.hpp"
 #include "tools/editor/MapChecks.hpp"
 #include "tools/simulate/ProgramPath.hpp"
 #include "tools/simulate/RunPool.hpp"
-
-#include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <ctime>
@@ -34,27 +33,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--simulate-worker") {
         return ironmoat::tools::serveWorkerProcess();
     }
-    CLI::App app("ironmoat-editor");
-    // The usage text is our own.
-    app.set_help_flag();
-    bool help = false, version = false;
+    ironmoat::cli::CommandLine line("ironmoat-editor", Usage);
     std::optional<std::string> file;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-    app.add_option("FILE", file);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& failure) {
-        std::cerr << "ironmoat-editor: " << failure.what() << "\n" << Usage;
-        return 2;
-    }
-    if (help) {
-        std::cout << Usage;
-        return 0;
-    }
-    if (version) {
-        std::cout << "ironmoat-editor " << IRONMOAT_VERSION << "\n";
-        return 0;
+    line.app().add_option("FILE", file);
+    if (const std::optional<int> status = line.parse(argc, argv)) {
+        return *status;
     }
     // Terrain pictures pick their variants with rand, as in the game.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
