@@ -59,6 +59,33 @@ inline bool waitForFile(const std::filesystem::path& file, const std::string& by
     return false;
 }
 
+// How many sample points of the field's row look red-brown (brick): up to
+// 260 for a whole row of brick, none for open ground.
+inline int brickInRow(const sf::Image& shot, int row) {
+    int red = 0;
+    for (int x = FieldLeft + 5; x < FieldLeft + 26 * Cell; x += 10) {
+        for (int dy = 5; dy < Cell; dy += 5) {
+            const sf::Color c = shot.getPixel(static_cast<unsigned>(x),
+                                              static_cast<unsigned>(FieldTop + Cell * row + dy));
+            red += c.r > c.g + 40 && c.r > c.b + 40 ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+// The status line shows an error in its salmon colour.
+inline bool statusShowsError(const sf::Image& image) {
+    for (unsigned y = 690; y < 716; ++y) {
+        for (unsigned x = 10; x < 400; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            if (c.r > 230 && c.g > 110 && c.g < 170 && c.b > 90 && c.b < 150) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The level text of 26 blank rows with the given rows replaced.
 inline std::string levelWith(const std::vector<std::pair<int, std::string>>& rows) {
     std::vector<std::string> lines(26, std::string(26, ' '));

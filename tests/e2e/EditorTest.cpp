@@ -22,19 +22,6 @@ using namespace std::chrono_literals;
 constexpr int NameX = 950;
 constexpr int NameY = 47;
 
-// The status line shows an error in its salmon colour.
-bool statusShowsError(const sf::Image& image) {
-    for (unsigned y = 690; y < 716; ++y) {
-        for (unsigned x = 10; x < 400; ++x) {
-            const sf::Color c = image.getPixel(x, y);
-            if (c.r > 230 && c.g > 110 && c.g < 170 && c.b > 90 && c.b < 150) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // A question of the editor covers the middle of the window in its light grey.
 bool questionShown(const sf::Image& image) {
     return image.getPixel(640, 300) == sf::Color(240, 240, 240);

@@ -69,19 +69,6 @@ bool questionShown(const sf::Image& image) {
     return image.getPixel(640, 300) == sf::Color(240, 240, 240);
 }
 
-// The status line shows an error in its salmon colour.
-bool statusShowsError(const sf::Image& image) {
-    for (unsigned y = 690; y < 716; ++y) {
-        for (unsigned x = 10; x < 400; ++x) {
-            const sf::Color c = image.getPixel(x, y);
-            if (c.r > 230 && c.g > 110 && c.g < 170 && c.b > 90 && c.b < 150) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 class E2eEditorTools : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,7 +4,7 @@
 // IRONMOAT_WINE_RUN (tools/scripts/wine-run.sh), IRONMOAT_WINEPREFIX (the
 // private Wine prefix) and IRONMOAT_WINE_SHOTS (where the screenshots go).
 
-#include "tests/e2e/E2eSupport.hpp"
+#include "tests/e2e/EditorE2e.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <X11/keysym.h>
@@ -265,24 +265,14 @@ TEST_F(E2eWine, TheMapEditorOpensAMapDrawsItAndSimulatesIt) {
     ASSERT_TRUE(x.place(window, 0, 0));
     // The field's cells are 25 pixels from (194, 10): row 12 is red-brown
     // brick, row 5 dark ground.
-    const auto reddish = [](const sf::Image& shot, int row) {
-        int red = 0;
-        for (int x = 194 + 5; x < 194 + 26 * 25; x += 10)
-            for (int dy = 5; dy < 25; dy += 5) {
-                const sf::Color c = shot.getPixel(static_cast<unsigned>(x),
-                                                  static_cast<unsigned>(10 + 25 * row + dy));
-                red += c.r > c.g + 40 && c.r > c.b + 40 ? 1 : 0;
-            }
-        return red;
-    };
     const auto shot = x.waitForShot(
         window,
         [&](const sf::Image& i) {
-            return i.getPixel(5, 715) == DesktopGrey && reddish(i, 12) > 150;
+            return i.getPixel(5, 715) == DesktopGrey && ironmoat::e2e::brickInRow(i, 12) > 150;
         },
         60s);
     ASSERT_TRUE(shot.has_value()) << "the editor never drew maps\\wall.mtc";
-    EXPECT_EQ(reddish(*shot, 5), 0);
+    EXPECT_EQ(ironmoat::e2e::brickInRow(*shot, 5), 0);
     // The balance line (x 858 to 1270, y 172 to 189) in the figures' colour,
     // and as long as a line of figures: past x 1180, where the shorter
     // texts of that colour ("no balance figures in this build") end.

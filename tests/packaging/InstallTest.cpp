@@ -3,7 +3,7 @@
 // as the menu entry starts it, the desktop files checked by the desktop's
 // own validators and the Debian package by lintian.
 
-#include "tests/e2e/E2eSupport.hpp"
+#include "tests/e2e/EditorE2e.hpp"
 #include "tests/tools/AssetsToolSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,6 @@ using ironmoat::testing::readFile;
 using ironmoat::testing::runCommand;
 
 const char* const AppId = "org.ironmoat.ironmoat";
-const char* const EditorTitle = "IronMoat map editor";
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -129,31 +128,20 @@ TEST_F(InstallTest, EditorLauncherRunsTheEditorInThePlayersOwnFolder) {
                        {"XDG_DATA_HOME=" + xdg.string()}, s_root);
     ironmoat::e2e::XSession x;
     ASSERT_TRUE(x.connected());
-    const ironmoat::e2e::WindowId window = x.findWindow(EditorTitle, 30s);
+    const ironmoat::e2e::WindowId window = x.findWindow(ironmoat::e2e::EditorTitle, 30s);
     ASSERT_NE(window, 0u) << readFile(s_root / "stderr.txt");
     x.place(window, 0, 0);
     // The field's cells are 25 pixels from (194, 10): row 12 is red-brown
     // brick (with grey mortar lines), row 5 dark ground.
-    const auto reddish = [](const sf::Image& shot, int row) {
-        int red = 0;
-        for (int x = 194 + 5; x < 194 + 26 * 25; x += 10) {
-            for (int dy = 5; dy < 25; dy += 5) {
-                const sf::Color c = shot.getPixel(static_cast<unsigned>(x),
-                                                  static_cast<unsigned>(10 + 25 * row + dy));
-                red += c.r > c.g + 40 && c.r > c.b + 40 ? 1 : 0;
-            }
-        }
-        return red;
-    };
     const auto shot = x.waitForShot(
         window,
         [&](const sf::Image& i) {
-            return i.getPixel(5, 715) == ironmoat::e2e::DesktopGrey && reddish(i, 12) > 150;
+            return i.getPixel(5, 715) == ironmoat::e2e::DesktopGrey && ironmoat::e2e::brickInRow(i, 12) > 150;
         },
         30s);
     ASSERT_TRUE(shot.has_value()) << "the installed editor never drew sub/wall.mtc\n"
                                   << readFile(s_root / "stderr.txt");
-    EXPECT_EQ(reddish(*shot, 5), 0);
+    EXPECT_EQ(ironmoat::e2e::brickInRow(*shot, 5), 0);
     EXPECT_TRUE(fs::is_directory(player / "maps"));
     EXPECT_EQ(fs::read_symlink(player / "data"), fs::canonical(prefix() / "share/ironmoat/data"));
 

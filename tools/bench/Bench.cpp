@@ -10,10 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace ironmoat::bench {
 
@@ -143,22 +141,5 @@ double peakResidentMiB(const std::string& pid) {
     return -1.0;
 }
 
-QuietStdout::QuietStdout() {
-    std::fflush(stdout);
-    m_saved = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-        dup2(null, 1);
-        close(null);
-    }
-}
-
-QuietStdout::~QuietStdout() {
-    std::fflush(stdout);
-    if (m_saved >= 0) {
-        dup2(m_saved, 1);
-        close(m_saved);
-    }
-}
 
 } // namespace ironmoat::bench

@@ -77,18 +77,6 @@ int countLiveShells(cmn::World& world);
 // unreadable; "self" for this process.
 double peakResidentMiB(const std::string& pid = "self");
 
-// Sends the standard output to /dev/null while alive: the bots trace every
-// change of direction there, which would bury the table and cost I/O.
-class QuietStdout {
-public:
-    QuietStdout();
-    ~QuietStdout();
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 std::vector<Figure> runTickBench(int ticks);
 // The campaign simulated `runs` times a level as `ironmoat-mapcheck

@@ -1,4 +1,5 @@
 #include "tools/bench/Bench.hpp"
+#include "tools/simulate/QuietStdout.hpp"
 
 #include "engine/graphics/Camera.hpp"
 #include "engine/gui/Application.hpp"
@@ -160,7 +161,7 @@ std::vector<Figure> runFrameBench(int frames) {
     long shellSum = 0;
     int matches = 0;
     {
-        QuietStdout quiet;
+        tools::QuietStdout quiet;
         std::uint32_t seed = 4242;
         while (static_cast<int>(gameSamples.size()) < frames) {
             cmn::World* world = forms.game->getWorld();

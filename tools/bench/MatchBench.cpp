@@ -1,4 +1,5 @@
 #include "tools/bench/Bench.hpp"
+#include "tools/simulate/QuietStdout.hpp"
 
 #include <algorithm>
 #include <numeric>
@@ -22,7 +23,7 @@ std::vector<Figure> runTickBench(int ticks) {
     int maxShells = 0;
     int restarts = 0;
     {
-        QuietStdout quiet;
+        tools::QuietStdout quiet;
         Match match(20261209);
         // The first tick loads the level; a short run-in lets the first
         // tanks appear before anything is timed.
