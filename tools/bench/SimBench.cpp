@@ -3,11 +3,11 @@
 #include "engine/common/ResourceManager.hpp"
 #include "engine/common/ResourceRaw.hpp"
 #include "engine/core/WeakSingleton.hpp"
+#include "tools/simulate/ProgramPath.hpp"
 #include "tools/simulate/RunPool.hpp"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace ironmoat::bench {
 
@@ -60,7 +60,7 @@ std::vector<Figure> runSimulationBench(int runs) {
 
     // Every core, through worker processes, as `--simulate` runs it.
     const int cores = tools::RunPool::allCores();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string self = tools::currentProgramPath();
     std::string error;
     const auto startAll = BenchClock::now();
     const auto results = tools::RunPool(self, cores).run(levels, jobs, error);

@@ -1,5 +1,7 @@
 #include "tools/mapcheck/MapPainter.hpp"
 
+#include "tools/simulate/ProgramPath.hpp"
+
 #include "engine/common/ResourceSfFont.hpp"
 #include "engine/core/SharedObject.hpp"
 #include "engine/graphics/Camera.hpp"
@@ -53,8 +55,9 @@ MapPainter::~MapPainter() {
 std::optional<std::filesystem::path> MapPainter::findDataFolder() {
     std::vector<std::filesystem::path> candidates{"data"};
     std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    const std::string program = tools::currentProgramPath();
+    if (!program.empty()) {
+        const std::filesystem::path self = std::filesystem::u8path(program);
         // build/tools/mapcheck/ironmoat-mapcheck -> build/game/data
         candidates.push_back(self.parent_path().parent_path().parent_path() / "game/data");
         // Installed: PREFIX/games/ironmoat-mapcheck -> PREFIX/share/ironmoat/data
