@@ -95,7 +95,6 @@ protected:
         clickAt(window, FieldLeft + Cell * (cx + 1), FieldTop + Cell * (cy + 1));
     }
 
-    // Waits at most 10 s for the file to hold exactly these bytes.
     XSession x;
     RuntimeFolder folder;
 };
