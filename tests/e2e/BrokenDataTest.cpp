@@ -28,13 +28,6 @@ fs::path builtData() {
     return fs::path(IRONMOAT_BINARY_DIR) / "game" / "data";
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeFile(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -100,7 +93,7 @@ void truncateToHalf(const fs::path& dat) {
 }
 
 void flipByteIn(const fs::path& dat, const std::string& entry) {
-    std::string bytes = readFile(dat);
+    std::string bytes = readFile(dat).value_or("");
     const std::map<std::string, EntrySpot> index = indexOf(bytes);
     ASSERT_EQ(index.count(entry), 1u) << entry << " is not in " << dat;
     const EntrySpot spot = index.at(entry);
@@ -110,13 +103,13 @@ void flipByteIn(const fs::path& dat, const std::string& entry) {
 }
 
 void claimFourBillionEntries(const fs::path& dat) {
-    std::string bytes = readFile(dat);
+    std::string bytes = readFile(dat).value_or("");
     putU32(bytes, 10, 0xFFFFFFF0u);
     writeFile(dat, bytes);
 }
 
 void claimFourGiBEntry(const fs::path& dat, const std::string& entry) {
-    std::string bytes = readFile(dat);
+    std::string bytes = readFile(dat).value_or("");
     const std::map<std::string, EntrySpot> index = indexOf(bytes);
     ASSERT_EQ(index.count(entry), 1u) << entry << " is not in " << dat;
     putU32(bytes, index.at(entry).sizeField, 0xFFFFFFFFu);
@@ -247,7 +240,7 @@ TEST_P(E2eBrokenData, MatchStartsRunsAndClosesCleanly) {
     game = std::make_unique<GameProcess>(folder);
     window = x.findWindow(GameTitle, 30s);
     ASSERT_NE(window, 0u) << "no window titled " << GameTitle
-                          << "; stderr: " << readFile(folder.path() / "stderr.txt");
+                          << "; stderr: " << readFile(folder.path() / "stderr.txt").value_or("");
     ASSERT_TRUE(x.place(window, 0, 0));
     x.focus(window);
 
@@ -306,9 +299,9 @@ TEST_P(E2eBrokenData, MatchStartsRunsAndClosesCleanly) {
     ASSERT_TRUE(x.sendDeleteWindow(window));
     const std::optional<int> status = game->waitForExit(30s);
     ASSERT_TRUE(status.has_value()) << "the game did not exit after WM_DELETE_WINDOW";
-    EXPECT_EQ(*status, 0) << "stderr: " << readFile(folder.path() / "stderr.txt");
+    EXPECT_EQ(*status, 0) << "stderr: " << readFile(folder.path() / "stderr.txt").value_or("");
     if (broken.logsMissing) {
-        const std::string err = readFile(folder.path() / "stderr.txt");
+        const std::string err = readFile(folder.path() / "stderr.txt").value_or("");
         EXPECT_NE(err.find("Failed to open file logs/pyx_"), std::string::npos) << err;
         EXPECT_NE(err.find("! Disabling file logging.."), std::string::npos) << err;
     } else {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -234,6 +235,16 @@ std::optional<MenuButtons> buttonAt(const sf::Image& image, int x, int y) {
 }
 
 } // namespace
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 std::optional<MenuButtons> findMenuButtons(const sf::Image& image) {
     const int w = static_cast<int>(image.getSize().x);

@@ -10,6 +10,9 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <X11/keysym.h>
+
+#include <array>
 
 #include <chrono>
 #include <filesystem>
@@ -54,6 +57,14 @@ private:
 inline constexpr const char* GameTitle = "IronMoat v1.0 (Dunmark PYX Remake)";
 // The colour the desktop clears every frame to.
 inline const sf::Color DesktopGrey(55, 55, 55);
+
+// Both players' keys: Player 1's arrows and Right Ctrl, Player 2's W A S D
+// and Left Ctrl.
+inline constexpr std::array<unsigned long, 10> BothPlayersKeys = {
+    XK_Left, XK_Right, XK_Up, XK_Down, XK_Control_R, XK_a, XK_d, XK_w, XK_s, XK_Control_L};
+
+// The file's bytes; nothing when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file);
 
 // The game process, started in a runtime folder with its standard output
 // and error going to files there.

@@ -10,10 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -36,15 +34,9 @@ inline int cellY(int y) {
     return FieldTop + Cell * y + Cell / 2;
 }
 
-// The file's bytes; nothing when it cannot be read.
-inline std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// A question of the editor covers the middle of the window in its light grey.
+inline bool questionShown(const sf::Image& image) {
+    return image.getPixel(640, 300) == sf::Color(240, 240, 240);
 }
 
 // Waits (at most 10 s) until the file holds exactly these bytes.

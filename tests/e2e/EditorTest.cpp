@@ -22,11 +22,6 @@ using namespace std::chrono_literals;
 constexpr int NameX = 950;
 constexpr int NameY = 47;
 
-// A question of the editor covers the middle of the window in its light grey.
-bool questionShown(const sf::Image& image) {
-    return image.getPixel(640, 300) == sf::Color(240, 240, 240);
-}
-
 // Brick pictures are mostly red-brown; the ground is dark and grey-green.
 bool cellLooksBrick(const sf::Image& image, int x, int y) {
     int red = 0;
@@ -42,9 +37,7 @@ bool cellLooksBrick(const sf::Image& image, int x, int y) {
 
 class E2eEditor : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(x.connected());
-    }
+    void SetUp() override { ASSERT_TRUE(x.connected()); }
 
     // Starts the editor and waits for its first frame.
     WindowId start(std::unique_ptr<GameProcess>& process, const std::vector<std::string>& args) {
@@ -125,8 +118,8 @@ TEST_F(E2eEditor, PaintsSavesUndoesRefusesABadNameAndReopens) {
     const std::string expected = levelWith({{0, "0                       0 "},
                                             {5, "   bbbbbbbbbb             "},
                                             {23, "           bbbb           "},
-                                              {24, "        2  b1 b           "},
-                                              {25, "           b  b           "}});
+                                            {24, "        2  b1 b           "},
+                                            {25, "           b  b           "}});
     ASSERT_TRUE(waitForFile(saved, expected)) << readFile(saved).value_or("(no file)");
 
     // A second stroke of water, saved, then undone and saved again: the file
@@ -244,8 +237,8 @@ TEST_F(E2eEditor, RewritesATypedMapCopiesACampaignLevelAndAsksBeforeReplacingAMa
     x.click(window, 950, row1);
     std::this_thread::sleep_for(100ms);
     x.click(window, 950, row1);
-    ASSERT_TRUE(
-        x.waitForShot(window, [](const sf::Image& i) { return cellLooksBrick(i, 8, 2); }, 5s))
+    ASSERT_TRUE(x.waitForShot(
+        window, [](const sf::Image& i) { return cellLooksBrick(i, 8, 2); }, 5s))
         << "a double click on level 01 did not open it";
     ctrl(XK_s);
     EXPECT_TRUE(x.waitForShot(window, statusShowsError, 5s).has_value());

@@ -64,16 +64,9 @@ bool framed(const sf::Image& image, int x, int y, bool human) {
     return false;
 }
 
-// A question box covers the middle of the window.
-bool questionShown(const sf::Image& image) {
-    return image.getPixel(640, 300) == sf::Color(240, 240, 240);
-}
-
 class E2eEditorTools : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(x.connected());
-    }
+    void SetUp() override { ASSERT_TRUE(x.connected()); }
 
     // Starts the editor and waits for its first frame.
     WindowId start(const std::vector<std::string>& args) {

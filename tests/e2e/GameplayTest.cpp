@@ -20,13 +20,6 @@ const sf::Color Desktop = DesktopGrey;
 bool reddish(sf::Color c) {
     return c.r > 150 && c.g < 80 && c.b < 80;
 }
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game on the test display, its window placed at the screen's corner
 // and focused, as a window manager would after a click.
 class E2eGameplay : public ::testing::Test {
@@ -109,11 +102,13 @@ TEST_F(E2eGameplay, SinglePlayerMatchFromTheMenu) {
     // The enemy's controllers trace on standard output.
     const auto end = Clock::now() + 20s;
     while (readFile(folder.path() / "stdout.txt")
+                   .value_or("")
                    .find("[Randomize position] Initialize bot "
                          "controller") == std::string::npos &&
            Clock::now() < end)
         std::this_thread::sleep_for(200ms);
     EXPECT_NE(readFile(folder.path() / "stdout.txt")
+                  .value_or("")
                   .find("[Randomize position] Initialize bot controller"),
               std::string::npos);
 

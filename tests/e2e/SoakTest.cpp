@@ -1,6 +1,5 @@
 #include "tests/e2e/E2eSupport.hpp"
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,11 +72,6 @@ std::uint64_t fingerprint(const sf::Image& image) {
             hash = (hash ^ pixels[y * row + i]) * 1099511628211ull;
     return hash;
 }
-
-// Both players' keys: Player 1's arrows and Right Ctrl, Player 2's W A S D
-// and Left Ctrl.
-const unsigned long PlayerKeys[] = {XK_Left, XK_Right, XK_Up, XK_Down, XK_Control_R,
-                                    XK_a,    XK_d,     XK_w,  XK_s,    XK_Control_L};
 
 TEST(E2eSoak, RandomTwoPlayerMatchesKeepTheGameAliveAndItsMemoryFlat) {
     const int seconds = soakSeconds();
@@ -154,7 +148,7 @@ TEST(E2eSoak, RandomTwoPlayerMatchesKeepTheGameAliveAndItsMemoryFlat) {
             }
         }
         // Random presses and releases; about half of the keys end up held.
-        const unsigned long key = PlayerKeys[random() % std::size(PlayerKeys)];
+        const unsigned long key = BothPlayersKeys[random() % std::size(BothPlayersKeys)];
         const bool down = held.count(key) == 0;
         x.setKey(key, down);
         if (down)

@@ -1,6 +1,5 @@
 #include "tests/e2e/E2eSupport.hpp"
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,13 +30,6 @@ int matchSeconds() {
     return seconds > 0 ? seconds : 25;
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The first number the pattern captures in valgrind's log, its thousands
 // separators dropped; nothing when the pattern is missing.
 std::optional<long> summaryNumber(const std::string& log, const std::string& pattern) {
@@ -58,9 +50,6 @@ std::optional<long> lostBytes(const std::string& log, const std::string& label) 
 std::optional<long> errorCount(const std::string& log) {
     return summaryNumber(log, "ERROR SUMMARY: ([0-9,]+) errors");
 }
-
-const unsigned long PlayerKeys[] = {XK_Left, XK_Right, XK_Up, XK_Down, XK_Control_R,
-                                    XK_a,    XK_d,     XK_w,  XK_s,    XK_Control_L};
 
 TEST(E2eValgrind, ShortMatchEndsWithoutDefiniteLeaksOrMemoryErrors) {
     ASSERT_EQ(std::system("valgrind --version >/dev/null 2>&1"), 0)
@@ -84,7 +73,7 @@ TEST(E2eValgrind, ShortMatchEndsWithoutDefiniteLeaksOrMemoryErrors) {
     while (window == 0 && !game.waitForExit(0ms) && std::chrono::steady_clock::now() < appear)
         window = x.findWindow(GameTitle, 2s);
     ASSERT_NE(window, 0u) << "no window titled " << GameTitle << " under valgrind; its log:\n"
-                          << readFile(log);
+                          << readFile(log).value_or("");
     ASSERT_TRUE(x.place(window, 0, 0));
     x.focus(window);
     ASSERT_TRUE(clickMatchStart(x, window, true, 180s).has_value())
@@ -96,26 +85,26 @@ TEST(E2eValgrind, ShortMatchEndsWithoutDefiniteLeaksOrMemoryErrors) {
     // explosions are made and dropped too.
     std::mt19937 random(std::random_device{}());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(matchSeconds());
-    bool held[std::size(PlayerKeys)] = {};
+    bool held[std::size(BothPlayersKeys)] = {};
     while (std::chrono::steady_clock::now() < end) {
-        const std::size_t k = random() % std::size(PlayerKeys);
+        const std::size_t k = random() % std::size(BothPlayersKeys);
         held[k] = !held[k];
-        x.setKey(PlayerKeys[k], held[k]);
+        x.setKey(BothPlayersKeys[k], held[k]);
         std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 300));
     }
-    for (std::size_t k = 0; k < std::size(PlayerKeys); ++k)
+    for (std::size_t k = 0; k < std::size(BothPlayersKeys); ++k)
         if (held[k])
-            x.setKey(PlayerKeys[k], false);
+            x.setKey(BothPlayersKeys[k], false);
     ASSERT_FALSE(game.waitForExit(0ms).has_value())
         << "the game ended during the match; valgrind log:\n"
-        << readFile(log);
+        << readFile(log).value_or("");
 
     ASSERT_TRUE(x.sendDeleteWindow(window));
     // The leak search over Mesa's heap takes a while.
     const std::optional<int> status = game.waitForExit(300s);
     ASSERT_TRUE(status.has_value()) << "the game did not exit after WM_DELETE_WINDOW";
 
-    const std::string report = readFile(log);
+    const std::string report = readFile(log).value_or("");
     const std::optional<long> definite = lostBytes(report, "definitely lost");
     const std::optional<long> indirect = lostBytes(report, "indirectly lost");
     const std::optional<long> possible = lostBytes(report, "possibly lost");

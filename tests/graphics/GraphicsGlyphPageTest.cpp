@@ -37,12 +37,6 @@ sf::Font charis() {
     return font;
 }
 
-std::array<GLint, 4> scissorBox() {
-    std::array<GLint, 4> box{};
-    glGetIntegerv(GL_SCISSOR_BOX, box.data());
-    return box;
-}
-
 class GraphicsGlyphPage : public ::testing::Test {
 protected:
     void SetUp() override {

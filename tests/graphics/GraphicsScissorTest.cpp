@@ -15,12 +15,6 @@ using namespace pyx::gfx::test;
 
 namespace {
 
-std::array<GLint, 4> scissorBox() {
-    std::array<GLint, 4> box{};
-    glGetIntegerv(GL_SCISSOR_BOX, box.data());
-    return box;
-}
-
 bool scissorOn() {
     return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
 }

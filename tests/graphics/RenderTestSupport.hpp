@@ -3,6 +3,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/OpenGL.hpp>
+
+#include <array>
 
 #include <memory>
 
@@ -32,6 +35,13 @@ inline sf::Texture solidTexture(unsigned width, unsigned height,
     sf::Texture texture;
     texture.loadFromImage(image);
     return texture;
+}
+
+// The current context's scissor rectangle: x, y (from the bottom), width, height.
+inline std::array<GLint, 4> scissorBox() {
+    std::array<GLint, 4> box{};
+    glGetIntegerv(GL_SCISSOR_BOX, box.data());
+    return box;
 }
 
 inline bool lit(const sf::Image& image, unsigned x, unsigned y) {

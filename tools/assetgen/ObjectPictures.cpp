@@ -7,8 +7,6 @@ namespace ironmoat::assetgen {
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-
 // Body colours by picture column: enemy, carrier flash, Player 1, Player 2.
 sf::Color tankColour(int column) {
     switch (column) {

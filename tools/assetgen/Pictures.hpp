@@ -2,10 +2,13 @@
 
 #include "tools/assetgen/Canvas.hpp"
 
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace ironmoat::assetgen {
+
+constexpr float pi = std::numbers::pi_v<float>;
 
 // One picture file: a grid of equal frames, each drawn by `draw`.
 struct Picture {

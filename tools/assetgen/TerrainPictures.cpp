@@ -6,8 +6,6 @@ namespace ironmoat::assetgen {
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-
 // Noise on a torus of `period` pixels, in blocks of `block` pixels, so that
 // a tile repeats without a seam.
 float tiledNoise(int x, int y, int block, int period, std::uint32_t seed) {

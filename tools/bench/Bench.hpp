@@ -16,6 +16,11 @@ namespace ironmoat::bench {
 
 using BenchClock = std::chrono::steady_clock;
 
+// A duration in (fractional) milliseconds, as the figures report time.
+inline double millis(BenchClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 // One reported figure: the measured value beside its floor (the same
 // measurement with the work taken out) and the target, when it has one.
 struct Figure {
@@ -76,7 +81,6 @@ int countLiveShells(cmn::World& world);
 // Peak resident set (VmHWM) in MiB of the process, or a negative value when
 // unreadable; "self" for this process.
 double peakResidentMiB(const std::string& pid = "self");
-
 
 std::vector<Figure> runTickBench(int ticks);
 // The campaign simulated `runs` times a level as `ironmoat-mapcheck

@@ -23,10 +23,6 @@ constexpr int WarmUpFrames = 30;
 // their spawn points and shells fly before anything is measured.
 constexpr int MatchRunInFrames = 240;
 
-double millis(BenchClock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 // The game's window tree as the executable builds it: desktop, switching
 // window, the menu (shown) and the game form (hidden), the menu holding the
 // game form. Only the frame limit differs: it is off.

@@ -24,10 +24,6 @@ const std::vector<std::pair<int, int>> BarePoints = {{4, 4}, {300, 4}, {4, 300}}
 const sf::Color ButtonFace(0xE1, 0xE1, 0xE1);
 const sf::Color ButtonHover(0xE5, 0xF1, 0xFB);
 
-double millis(BenchClock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 void sleepSeconds(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

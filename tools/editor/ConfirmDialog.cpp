@@ -14,8 +14,8 @@ namespace ironmoat::editor {
 namespace {
 constexpr float BoxWidth = 520.f;
 constexpr float BoxHeight = 180.f;
-constexpr float ButtonWidth = 140.f;
-constexpr float ButtonHeight = 36.f;
+constexpr float ChoiceWidth = 140.f;
+constexpr float ChoiceHeight = 36.f;
 } // namespace
 
 ConfirmDialog::ConfirmDialog(pyx::gui::Application* application,
@@ -47,12 +47,12 @@ void ConfirmDialog::update(float dt) {
     const sf::FloatRect box = boxRect();
     m_message->setRect({box.left + 20.f, box.top + 20.f, box.width - 40.f, 80.f});
     const float count = static_cast<float>(m_answers.size());
-    float x = box.left + box.width - 20.f - count * ButtonWidth - (count - 1.f) * 10.f;
+    float x = box.left + box.width - 20.f - count * ChoiceWidth - (count - 1.f) * 10.f;
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setActive(i < m_answers.size());
         m_buttons[i]->setRect(
-            {x, box.top + box.height - 20.f - ButtonHeight, ButtonWidth, ButtonHeight});
-        x += ButtonWidth + 10.f;
+            {x, box.top + box.height - 20.f - ChoiceHeight, ChoiceWidth, ChoiceHeight});
+        x += ChoiceWidth + 10.f;
     }
     Window::update(dt);
 }

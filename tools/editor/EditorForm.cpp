@@ -49,10 +49,6 @@ std::wstring counted(int count, const std::wstring& noun) {
     return std::to_wstring(count) + L" " + noun + (count == 1 ? L"" : L"s");
 }
 
-constexpr float Margin = 10.f;
-constexpr float Gap = 6.f;
-constexpr float StatusHeight = 26.f;
-
 } // namespace
 
 EditorForm::EditorForm(pyx::gui::Application* application,
@@ -346,11 +342,11 @@ void EditorForm::updateBalance(float dt) {
     const tools::CampaignReference& campaign = tools::CampaignReference::builtIn();
     const auto text = [](float value) { return pyx::core::utf8ToWide(tools::fixed(value, 0)); };
     m_referenceLabel->text = L"Campaign: " + text(campaign.medianBase()) + L" s median (" +
-                            text(campaign.lowestBase()) + L"-" + text(campaign.highestBase()) +
-                            L" s), cleared " + text(100.f * campaign.clearedShare()) + L" % (" +
-                            std::to_wstring(campaign.fewestCleared()) + L"-" +
-                            std::to_wstring(campaign.mostCleared()) + L" of " +
-                            std::to_wstring(campaign.runsPerLevel) + L")";
+                             text(campaign.lowestBase()) + L"-" + text(campaign.highestBase()) +
+                             L" s), cleared " + text(100.f * campaign.clearedShare()) + L" % (" +
+                             std::to_wstring(campaign.fewestCleared()) + L"-" +
+                             std::to_wstring(campaign.mostCleared()) + L" of " +
+                             std::to_wstring(campaign.runsPerLevel) + L")";
     if (!m_balance) {
         m_balanceLabel->text = L"This map: no balance figures in this build";
         return;
@@ -379,7 +375,8 @@ void EditorForm::updateBalance(float dt) {
         break;
     }
     case BalanceRunner::Phase::Failed:
-        m_balanceLabel->text = L"This map: simulation failed: " + pyx::core::utf8ToWide(state.error);
+        m_balanceLabel->text =
+            L"This map: simulation failed: " + pyx::core::utf8ToWide(state.error);
         m_balanceLabel->colour = sf::Color(255, 140, 120);
         break;
     }

@@ -47,8 +47,13 @@ public:
         std::vector<sf::Vector2i> cells;
     };
     using Checker = std::function<std::vector<Problem>(const EditorMap&)>;
-    // The width of the left column (palette, view buttons, shapes).
+    // The form's layout, shared by its parts: the width of the left column
+    // (palette, view buttons, shapes), the outer margin, the gap between
+    // controls and the status line's height.
     static constexpr float LeftColumnWidth = 170.f;
+    static constexpr float Margin = 10.f;
+    static constexpr float Gap = 6.f;
+    static constexpr float StatusHeight = 26.f;
 
     EditorForm(pyx::gui::Application* application, const std::shared_ptr<pyx::gui::Window>& parent);
     ~EditorForm() override;

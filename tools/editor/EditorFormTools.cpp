@@ -45,10 +45,7 @@ const wchar_t* mirrorCaption(Mirror mirror) {
     return L"M  Mirror: off";
 }
 
-constexpr float Margin = 10.f;
 constexpr float ColumnWidth = EditorForm::LeftColumnWidth;
-constexpr float Gap = 6.f;
-constexpr float StatusHeight = 26.f;
 constexpr int PaletteRows = 9;
 constexpr float PaletteHeight = 40.f;
 constexpr float ButtonHeight = 34.f;

@@ -6,9 +6,7 @@
 
 namespace ironmoat::tools {
 
-namespace {
-
-std::string trim(const std::string& text) {
+std::string trimCell(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) {
         return "";
@@ -16,9 +14,11 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+namespace {
+
 // The cells of a table row "| a | b |"; empty for a line that is no row.
 std::vector<std::string> cellsOf(const std::string& line) {
-    const std::string row = trim(line);
+    const std::string row = trimCell(line);
     std::vector<std::string> cells;
     if (row.size() < 2 || row.front() != '|') {
         return cells;
@@ -26,7 +26,7 @@ std::vector<std::string> cellsOf(const std::string& line) {
     std::string cell;
     for (std::size_t i = 1; i < row.size(); ++i) {
         if (row[i] == '|') {
-            cells.push_back(trim(cell));
+            cells.push_back(trimCell(cell));
             cell.clear();
         } else {
             cell += row[i];

@@ -28,12 +28,6 @@ std::vector<std::string> splitRow(const std::string& line) {
     return cells;
 }
 
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? ""
-                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 std::optional<std::string> updateLevelsReport(const std::string& markdown,
@@ -58,14 +52,15 @@ std::optional<std::string> updateLevelsReport(const std::string& markdown,
         } else if (line.size() > 1 && line[0] == '|') {
             auto cells = splitRow(line);
             int level = -1;
-            const std::string first = trim(cells.empty() ? "" : cells[0]);
+            const std::string first = trimCell(cells.empty() ? "" : cells[0]);
             if (cells.size() == Columns && !first.empty() &&
                 first.find_first_not_of("0123456789") == std::string::npos)
                 level = std::stoi(first);
             if (const auto found = byNumber.find(level); found != byNumber.end()) {
                 const Figures& f = *found->second;
                 cells[FirstFigure] = " " + fixed(f.baseMedian, 1) + " ";
-                cells[FirstFigure + 1] = " " + fixed(f.baseMin, 0) + "-" + fixed(f.baseMax, 0) + " ";
+                cells[FirstFigure + 1] =
+                    " " + fixed(f.baseMin, 0) + "-" + fixed(f.baseMax, 0) + " ";
                 cells[FirstFigure + 2] = " " + number(f.killsMedian) + " ";
                 cells[FirstFigure + 3] =
                     " " + std::to_string(f.ends[0]) + "/" + std::to_string(f.runs) + " ";
