@@ -114,6 +114,14 @@ fi
 
 # FreeType: TrueType fonts from memory are all the game needs, so none of its
 # optional codecs (the game's fonts carry no compressed or colour glyphs).
+# Its gzip stream support goes too: with no system zlib it compiles a copy
+# of zlib of its own whose symbols (inflate, crc32_z...) clash with the
+# mingw zlib the game links, and which copy a program got depended on the
+# order of its objects.
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+  "$freetype_dir/include/freetype/config/ftoption.h"
+grep -q '^#define FT_CONFIG_OPTION_USE_ZLIB' "$freetype_dir/include/freetype/config/ftoption.h" &&
+  { echo "windows-deps: could not turn off FreeType's gzip support" >&2; exit 1; }
 # shellcheck disable=SC2086
 logged "$deps/freetype.log" cmake -S "$freetype_dir" -B "$deps/build-freetype" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
