@@ -22,13 +22,13 @@ PACKAGES := cmake make g++ libsfml-dev libgtest-dev libgmock-dev googletest \
   x11-apps imagemagick libx11-dev libxtst-dev clang libclang-rt-14-dev \
   g++-mingw-w64-x86-64-posix valgrind libgl1-mesa-dri pkgconf libfuse3-dev \
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db \
-  libz-mingw-w64-dev wine64 zip unzip libcli11-dev
+  libz-mingw-w64-dev wine64 zip unzip libcli11-dev procps util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all build deps configure play edit install deb test test-unit test-asan test-tsan \
-  windows windows-deps test-windows sheet levels-sheet levels-report screenshots fuzz fuzz-smoke soak \
-  valgrind bench clean
+.PHONY: all build deps configure play edit install deb test test-builds test-unit test-asan \
+  asan-build test-tsan tsan-build windows windows-deps windows-build test-windows sheet \
+  levels-sheet levels-report screenshots fuzz fuzz-build fuzz-smoke soak valgrind bench clean
 
 all: build
 
@@ -79,16 +79,28 @@ XRUN = tools/scripts/with-display.sh
 PHASES = $(BUILD)/test-phases.txt
 PHASE = tools/scripts/phase.sh $(PHASES)
 
+# While the release build's suites, soak and valgrind run (waiting on frames
+# and windows much of the time), the sanitizer, Windows and fuzz builds are
+# compiled alongside them at the lowest priority; each of those phases then
+# only runs what is already built. One shell runs the phases, so that a
+# failure stops the builds alongside as well.
+ALONGSIDE = tools/scripts/alongside.sh $(BUILD)/alongside
+
 test: deps configure
-	@rm -f $(PHASES)
-	$(PHASE) build $(MAKE) build
-	$(PHASE) release-suites $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'
-	$(PHASE) soak-valgrind $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -L "soak|valgrind"'
-	$(PHASE) windows $(MAKE) test-windows
-	$(PHASE) asan $(MAKE) test-asan
-	$(PHASE) tsan $(MAKE) test-tsan
-	$(PHASE) fuzz-smoke $(MAKE) fuzz-smoke
-	@tools/scripts/phase.sh --table $(PHASES)
+	@rm -f $(PHASES); trap '$(ALONGSIDE) stop' EXIT; \
+	$(PHASE) build $(MAKE) build && \
+	$(ALONGSIDE) start $(MAKE) test-builds && \
+	$(PHASE) release-suites $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"' && \
+	$(PHASE) soak-valgrind $(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -L "soak|valgrind"' && \
+	$(PHASE) builds-left $(ALONGSIDE) wait $(PHASES) && \
+	$(PHASE) windows $(MAKE) test-windows && \
+	$(PHASE) asan $(MAKE) test-asan && \
+	$(PHASE) tsan $(MAKE) test-tsan && \
+	$(PHASE) fuzz-smoke $(MAKE) fuzz-smoke && \
+	tools/scripts/phase.sh --table $(PHASES)
+
+# Everything the sanitizer, Windows and fuzz phases compile; nothing is run.
+test-builds: asan-build tsan-build windows-build fuzz-build
 
 test-unit: build
 	$(XRUN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE "soak|valgrind"'
@@ -112,10 +124,12 @@ valgrind: build
 # end-to-end runs of the real executable (the release build covers those):
 # only the suites and the tools they run are compiled, not the game and the
 # editor, which only the end-to-end runs start.
-test-asan: deps
+asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DIRONMOAT_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug \
 	  -DIRONMOAT_SANITIZE=address,undefined -DIRONMOAT_E2E_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_suites
+
+test-asan: asan-build
 	# Suites without a window: every sanitizer, leak checking included.
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
@@ -129,10 +143,12 @@ test-asan: deps
 	  $(XRUN) sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L display -LE e2e'
 
 # ThreadSanitizer over the suites with threads of their own.
-test-tsan: deps
+tsan-build: deps
 	cmake -S . -B $(TSAN_BUILD) -DIRONMOAT_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug \
 	  -DIRONMOAT_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_core test_common
+
+test-tsan: tsan-build
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/sanitizers/tsan.supp \
 	  $(XRUN) sh -c 'cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L threads -R "^(Core|Common|Thread|Logger|Weak|Blocking|Resource|Tick)"'
 
@@ -152,6 +168,9 @@ fuzz: deps
 
 fuzz-smoke: deps
 	$(FUZZ_RUN) 10
+
+fuzz-build: deps
+	$(FUZZ_RUN) --build-only
 
 # The Windows build, cross-compiled with mingw-w64: SFML and FreeType are
 # built from Debian's source packages once per version into a cache outside
@@ -179,8 +198,10 @@ windows: configure windows-deps
 # The engine's suites that need no window, cross-built and run under Wine,
 # then the game from the unpacked zip as a player runs it (Wine under a
 # private Xvfb): menu, a match, a map of maps\, the close box.
-test-windows: windows
+windows-build: windows
 	cmake --build $(WIN_BUILD)/game -j $(JOBS) --target windows_tests
+
+test-windows: windows-build
 	cmake --build $(BUILD) -j $(JOBS) --target test_wine
 	tools/scripts/test-windows.sh $(BUILD) $(WIN_BUILD) $(WIN_ZIP)
 

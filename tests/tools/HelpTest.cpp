@@ -22,6 +22,7 @@ TEST(ToolsHelp, EveryToolPrintsItsUsageAndSucceeds) {
         binaryDir() / "game/ironmoat-editor",
         binaryDir() / "tools/pyxarc/pyxarc",
         sourceDir() / "tools/fuzz/run.sh",
+        sourceDir() / "tools/scripts/alongside.sh",
         sourceDir() / "tools/scripts/phase.sh",
         sourceDir() / "tools/scripts/screenshots.sh",
         sourceDir() / "tools/scripts/test-windows.sh",

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the fuzz targets and runs each for SECONDS (default 60):
-#   run.sh [SECONDS] [TARGET...]     targets: archive level utf8 path verify
+#   run.sh [--build-only] [SECONDS] [TARGET...]
+#                                    targets: archive level utf8 path verify
 # Each run works in a temporary folder with a scratch copy of its seed
 # corpus, so the tree is left as it was; a crashing input is kept under
 # OUT/artifacts/. The scratch folder lives in /dev/shm when it can: the
@@ -16,16 +17,22 @@ set -eu
 
 case "${1:-}" in
 -h | --help)
-    echo "usage: tools/fuzz/run.sh [SECONDS] [TARGET...]"
+    echo "usage: tools/fuzz/run.sh [--build-only] [SECONDS] [TARGET...]"
     echo
     echo "Builds the fuzz targets (into FUZZ_OUT, default build-fuzz) and runs each"
-    echo "for SECONDS (default 60). Targets: archive level utf8 path verify (all"
-    echo "by default). Exits non-zero when any target finds a fault."
+    echo "for SECONDS (default 60); --build-only stops after the build. Targets:"
+    echo "archive level utf8 path verify (all by default). Exits non-zero when any"
+    echo "target finds a fault."
     exit 0
     ;;
 esac
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_ONLY=""
+if [ "${1:-}" = "--build-only" ]; then
+    BUILD_ONLY=1
+    shift
+fi
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
 TARGETS=${*:-"archive level utf8 path verify"}
@@ -46,6 +53,7 @@ if [ ! -f "$OUT/CMakeCache.txt" ]; then
         { cat "$OUT/configure.log"; exit 1; }
 fi
 cmake --build "$OUT" -j "${JOBS:-2}" --target fuzz_targets
+[ -n "$BUILD_ONLY" ] && exit 0
 
 SCRATCH=${FUZZ_TMP:-}
 if [ -z "$SCRATCH" ]; then

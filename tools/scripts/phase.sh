@@ -14,7 +14,12 @@ case "${1:-}" in
   ;;
 --table)
   [ -f "$2" ] || exit 0
-  awk '{ printf "  %-22s %6d s%s\n", $1, $2, ($3 == 0 ? "" : "   FAILED (status " $3 ")"); total += $2 }
+  # A line marked "alongside" ran beside the phases above it: its seconds
+  # are shown, and are not added to the total.
+  awk '{ note = ($3 == 0 ? "" : "   FAILED (status " $3 ")")
+         if ($4 == "alongside") { note = "   (beside the phases above; not in the total)" note }
+         else total += $2
+         printf "  %-22s %6d s%s\n", $1, $2, note }
        END { printf "  %-22s %6d s\n", "total", total }' "$2" |
     { echo "make test, wall time per phase:"; cat; }
   exit 0
@@ -24,6 +29,7 @@ file=$1
 name=$2
 shift 2
 start=$(date +%s)
+echo "== $name: $*"
 "$@"
 status=$?
 echo "$name $(($(date +%s) - start)) $status" >>"$file"
