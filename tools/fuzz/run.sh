@@ -62,9 +62,12 @@ fi
 WORK=$(mktemp -d "$SCRATCH/ironmoat-fuzz-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 
-total=0
-failed=""
-for name in $TARGETS; do
+# One target: its seeds, the whole built archives first where they apply,
+# then SECONDS_EACH of fuzzing. What it reports goes to WORK/NAME/report, its
+# executions to WORK/NAME/runs; a fault leaves WORK/NAME/failed, and a run
+# that gets to its end WORK/NAME/finished (a step that fails stops it).
+fuzz_one() {
+    name=$1
     mkdir -p "$WORK/$name/corpus" "$OUT/artifacts/$name"
     cp "$ROOT/tools/fuzz/corpus/$name/"* "$WORK/$name/corpus/"
     limit=""
@@ -84,7 +87,7 @@ for name in $TARGETS; do
                     >"$WORK/$name/whole.log" 2>&1); then
                 tail -n 60 "$WORK/$name/whole.log"
                 echo "fuzz_$name FAILED on a built archive"
-                failed="$failed $name"
+                : >"$WORK/$name/failed"
             fi
             cp "$WORK/$name/whole/"* "$WORK/$name/corpus/"
         fi
@@ -102,10 +105,44 @@ for name in $TARGETS; do
             corpus >"$WORK/$name/log" 2>&1); then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$WORK/$name/log")
         echo "fuzz_$name: ${runs:-?} executions, no fault"
-        total=$((total + ${runs:-0}))
+        echo "${runs:-0}" >"$WORK/$name/runs"
     else
         tail -n 60 "$WORK/$name/log"
         echo "fuzz_$name FAILED; the input is under $OUT/artifacts/$name/"
+        : >"$WORK/$name/failed"
+    fi
+    : >"$WORK/$name/finished"
+}
+
+# JOBS targets at a time (each fuzzer uses one core), their reports shown in
+# the order the targets were given.
+running=""
+report() {
+    for name in $running; do
+        cat "$WORK/$name/report"
+    done
+    running=""
+}
+for name in $TARGETS; do
+    mkdir -p "$WORK/$name"
+    fuzz_one "$name" >"$WORK/$name/report" 2>&1 &
+    running="$running $name"
+    if [ "$(echo $running | wc -w)" -ge "${JOBS:-2}" ]; then
+        wait
+        report
+    fi
+done
+wait
+report
+
+total=0
+failed=""
+for name in $TARGETS; do
+    [ -f "$WORK/$name/runs" ] && total=$((total + $(cat "$WORK/$name/runs")))
+    if [ -f "$WORK/$name/failed" ]; then
+        failed="$failed $name"
+    elif [ ! -f "$WORK/$name/finished" ]; then
+        echo "fuzz_$name did not get to its end (see the lines above)"
         failed="$failed $name"
     fi
 done
