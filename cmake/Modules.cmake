@@ -107,9 +107,10 @@ function(_pyx_test_executable name srcs deps props)
 endfunction()
 
 # pyx_unity_exclusions(DIR)
-# With CMAKE_UNITY_BUILD, the sources that include Xlib are compiled on
-# their own: its macros (None, Status, Bool...) break any SFML or project
-# header that a later file of the same batch includes.
+# With CMAKE_UNITY_BUILD, the sources that include an Xlib header
+# (<X11/X...>) are compiled on their own: its macros (None, Status, Bool...)
+# break any SFML or project header that a later file of the same batch
+# includes.
 function(pyx_unity_exclusions dir)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t IN LISTS _targets)
@@ -123,7 +124,11 @@ function(pyx_unity_exclusions dir)
       if(NOT IS_ABSOLUTE "${_s}")
         set(_s ${_dir}/${_s})
       endif()
-      if(_s MATCHES "(X11[A-Za-z]*|XSession|PrivateDisplayTest)\\.cpp$")
+      if(NOT _s MATCHES "\\.cpp$" OR NOT EXISTS "${_s}")
+        continue()
+      endif()
+      file(STRINGS "${_s}" _xlib REGEX "^#include <X11/X" LIMIT_COUNT 1)
+      if(_xlib)
         set_source_files_properties(${_s} TARGET_DIRECTORY ${_t}
           PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
