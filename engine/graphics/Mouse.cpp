@@ -30,7 +30,10 @@ Mouse::Mouse(std::shared_ptr<Camera> camera, Clock clock)
             r = ButtonRecord();
             r.eventTime = now;
         }
-    m_cursorPosition = wrp::MousePlatform::cursorPosition();
+    const wrp::MousePlatform::Pointer pointer =
+        wrp::MousePlatform::pointer(*m_refCamera->getWindow());
+    m_cursorPosition = pointer.screen;
+    m_clientOrigin = pointer.clientOrigin;
     m_previousCursorPosition = m_cursorPosition;
 }
 
@@ -94,25 +97,24 @@ void Mouse::followClicks(unsigned index, bool press) {
 }
 
 sf::Vector2f Mouse::toGuiPosition(sf::Vector2i screen) const {
-    const sf::Vector2i client =
-        wrp::MousePlatform::screenToClient(*m_refCamera->getWindow(), screen);
-    return m_refCamera->mapPixelToWorld(client);
+    return m_refCamera->mapPixelToWorld(screen - m_clientOrigin);
 }
 
 void Mouse::update() {
-    update(wrp::MousePlatform::cursorPosition());
-}
-
-void Mouse::update(sf::Vector2i cursorScreenPosition) {
     ++m_frameNumber;
+    // One question to the system for the cursor, the window's place and the
+    // three buttons: asked apart, a click sent between two of the questions
+    // lands where the cursor was before it moved there.
+    const wrp::MousePlatform::Pointer pointer =
+        wrp::MousePlatform::pointer(*m_refCamera->getWindow());
     m_previousCursorPosition = m_cursorPosition;
-    m_cursorPosition = cursorScreenPosition;
+    m_cursorPosition = pointer.screen;
+    m_clientOrigin = pointer.clientOrigin;
     m_pixelDelta = m_cursorPosition - m_previousCursorPosition;
     m_guiDelta = toGuiPosition(m_cursorPosition) - toGuiPosition(m_previousCursorPosition);
 
     const std::int64_t now = m_clock();
-    // One question to the system for the three buttons.
-    const std::array<bool, 3> held = wrp::MousePlatform::buttonsDown(*m_refCamera->getWindow());
+    const std::array<bool, 3>& held = pointer.buttons;
     for (int button : {Left, Middle, Right}) {
         ButtonRecord& frame = m_frameRecords[static_cast<unsigned>(button)];
         ButtonRecord& live = m_liveRecords[static_cast<unsigned>(button)];

@@ -47,9 +47,8 @@ public:
     // Counts a button or wheel event while the window has focus; true when
     // it was one of those and was counted.
     bool countEvent(const sf::Event& event);
-    // Opens a new frame with the cursor at this screen position.
-    void update(sf::Vector2i cursorScreenPosition);
-    // Opens a new frame with the cursor read from the system.
+    // Opens a new frame with the cursor, the window's place and the buttons
+    // read from the system at one instant.
     void update();
 
     // Per-button queries on the frame being processed.
@@ -84,7 +83,8 @@ public:
     sf::Vector2i getPreviousCursorPosition() const { return m_previousCursorPosition; }
     sf::Vector2i getPixelDelta() const { return m_pixelDelta; }
     sf::Vector2f getGuiDelta() const { return m_guiDelta; }
-    // A screen position in GUI coordinates.
+    // A screen position in GUI coordinates (with the window where it was at
+    // the last update).
     sf::Vector2f toGuiPosition(sf::Vector2i screen) const;
     const std::shared_ptr<Camera>& getCamera() const { return m_refCamera; }
 
@@ -109,6 +109,8 @@ private:
 
     sf::Vector2i m_previousCursorPosition;
     sf::Vector2i m_cursorPosition;
+    // The screen position of the window's client origin.
+    sf::Vector2i m_clientOrigin;
     std::shared_ptr<Camera> m_refCamera;
     sf::Vector2i m_pixelDelta;
     sf::Vector2f m_guiDelta;

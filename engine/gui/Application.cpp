@@ -7,7 +7,6 @@
 #include "engine/gui/PositionRoot.hpp"
 #include "engine/gui/Theme.hpp"
 #include "engine/platform/Keyboard.hpp"
-#include "engine/platform/MousePlatform.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
@@ -87,7 +86,7 @@ void Application::updateFrame(float dt, sf::RenderWindow& window) {
     const sf::Vector2u size = window.getSize();
     m_desktop->setPoint(0.f, 0.f);
     m_desktop->setSize(static_cast<float>(size.x), static_cast<float>(size.y));
-    m_mouse->update(wrp::MousePlatform::cursorPosition());
+    m_mouse->update();
     m_desktop->update(dt);
     if (m_theme->applyPending()) {
         m_desktop->applyThemeToTree(*m_theme);

@@ -113,6 +113,26 @@ sf::Vector2i MousePlatform::screenToClient(const sf::Window& window, sf::Vector2
 #endif
 }
 
+MousePlatform::Pointer MousePlatform::pointer(const sf::Window& window) {
+    Pointer now;
+#ifndef _WIN32
+    _impl::PointerStateX11 state;
+    if (!copyOf(seams().cursor) && !copyOf(seams().button) && window.getSystemHandle() &&
+        _impl::queryPointerX11(static_cast<unsigned long>(window.getSystemHandle()), state)) {
+        now.screen = {state.rootX, state.rootY};
+        now.clientOrigin = now.screen - sf::Vector2i(state.windowX, state.windowY);
+        if (isForeground(window))
+            now.buttons = {state.left, state.right, state.middle};
+        return now;
+    }
+#endif
+    // Windows, the test seams, or no X server: the separate answers.
+    now.screen = cursorPosition();
+    now.clientOrigin = now.screen - screenToClient(window, now.screen);
+    now.buttons = buttonsDown(window);
+    return now;
+}
+
 void MousePlatform::setButtonPoll(ButtonPoll poll) {
     std::lock_guard guard(seams().lock);
     seams().button = std::move(poll);

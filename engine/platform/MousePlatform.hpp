@@ -37,6 +37,17 @@ public:
     // A screen position in the window's client coordinates.
     static sf::Vector2i screenToClient(const sf::Window& window, sf::Vector2i screen);
 
+    // The pointer at one instant: the cursor in screen pixels, the screen
+    // position of the window's client origin, and buttonsDown.
+    struct Pointer {
+        sf::Vector2i screen;
+        sf::Vector2i clientOrigin;
+        std::array<bool, 3> buttons{};
+    };
+    // On X11 one pointer query answers all of it, so a button that went
+    // down is never paired with where the cursor was before (or after) it.
+    static Pointer pointer(const sf::Window& window);
+
     static void setButtonPoll(ButtonPoll poll);
     static void setForegroundPoll(ForegroundPoll poll);
     // The test cursor is a screen position; client positions are then the

@@ -133,6 +133,11 @@ TEST_F(PlatformX11Queries, ButtonsAndClientPositionsAgreeWithSfml) {
         EXPECT_EQ(MousePlatform::screenToClient(window, screen), viaSfml);
         EXPECT_EQ(MousePlatform::screenToClient(window, {7, 9}) - sf::Vector2i(7, 9),
                   viaSfml - screen);
+        // The one-query snapshot a frame takes says the same.
+        const MousePlatform::Pointer pointer = MousePlatform::pointer(window);
+        EXPECT_EQ(pointer.screen, sf::Vector2i(100 + 10 * xButton, 120 + xButton));
+        EXPECT_EQ(pointer.screen - pointer.clientOrigin, viaSfml);
+        EXPECT_EQ(pointer.buttons, held);
         XTestFakeButtonEvent(display, static_cast<unsigned>(xButton), False, CurrentTime);
         settle();
         const std::array<bool, 3> released = MousePlatform::buttonsDown(window);
