@@ -158,14 +158,9 @@ TEST_F(GraphicsCamera, TextIsPreparedAtItsPixelAndScaledSize) {
     direct.setPosition(21.f - 0.375f, 41.f - 0.375f);
     window->draw(direct);
     const sf::Image expected = grab(*window);
-    unsigned litPixels = 0, differing = 0;
-    for (unsigned y = 0; y < 200; ++y)
-        for (unsigned x = 0; x < 300; ++x) {
-            litPixels += lit(expected, x, y) ? 1 : 0;
-            differing += viaCamera.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
-        }
-    EXPECT_GT(litPixels, 200u);
-    EXPECT_EQ(differing, 0u);
+    const PixelComparison compared = compareToReference(viaCamera, expected, 300, 200);
+    EXPECT_GT(compared.litPixels, 200u);
+    EXPECT_EQ(compared.differing, 0u);
 }
 
 TEST_F(GraphicsCamera, TextOfAFontThatFailedToLoadLeavesNoPixel) {

@@ -90,13 +90,8 @@ TEST_F(GraphicsGlyphPage, PageGrownUnderAClipKeepsEveryGlyph) {
         }
         EXPECT_GT(font.getTexture(Size).getSize().x, pageBefore); // the page did grow
         const sf::Image again = drawHeading(font);
-        unsigned litPixels = 0, differing = 0;
-        for (unsigned y = 0; y < 60; ++y)
-            for (unsigned x = 0; x < 640; ++x) {
-                litPixels += lit(fresh, x, y) ? 1 : 0;
-                differing += again.getPixel(x, y) != fresh.getPixel(x, y) ? 1 : 0;
-            }
-        EXPECT_GT(litPixels, 500u);
-        EXPECT_EQ(differing, 0u);
+        const PixelComparison compared = compareToReference(again, fresh, 640, 60);
+        EXPECT_GT(compared.litPixels, 500u);
+        EXPECT_EQ(compared.differing, 0u);
     }
 }

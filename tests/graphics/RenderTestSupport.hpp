@@ -49,4 +49,21 @@ inline bool lit(const sf::Image& image, unsigned x, unsigned y) {
     return c.r > 128 || c.g > 128 || c.b > 128;
 }
 
+// Over the top-left width x height pixels: how many the reference image has
+// lit, and how many differ between the two images.
+struct PixelComparison {
+    unsigned litPixels = 0;
+    unsigned differing = 0;
+};
+inline PixelComparison compareToReference(const sf::Image& image, const sf::Image& reference,
+                                          unsigned width, unsigned height) {
+    PixelComparison result;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            result.litPixels += lit(reference, x, y) ? 1 : 0;
+            result.differing += image.getPixel(x, y) != reference.getPixel(x, y) ? 1 : 0;
+        }
+    return result;
+}
+
 } // namespace pyx::gfx::test
